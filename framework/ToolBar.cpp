@@ -379,6 +379,14 @@ void TToolBar::SetHotImages(TCustomImageList* v)
     Invalidate();
 }
 
+void TToolBar::SetTransparent(bool v)
+{
+    if (FTransparent == v)
+        return;
+    FTransparent = v;
+    Invalidate();
+}
+
 void TToolBar::InsertButton(TToolButton* Button)
 {
     if (std::find(FButtons.begin(), FButtons.end(), Button) != FButtons.end())
@@ -622,6 +630,27 @@ void TToolBar::WMPaint(TMessage& Message)
         WithWindowCanvas(this, [this](TCanvas& c) { DrawEdges(c); });
 }
 
+void TToolBar::WMEraseBkgnd(TMessage& Message)
+{
+    auto* canvas = reinterpret_cast<TCanvas*>(Message.WParam);
+    TWinControl* parent = Parent();
+    if (!FTransparent || !parent || !canvas) {
+        TCustomControl::WMEraseBkgnd(Message);
+        return;
+    }
+    Message.Result = 1;
+    // The parent's own erase and paint, shifted so that its pixels under the bar land on it.
+    canvas->SaveState();
+    struct Restore {
+        TCanvas* c;
+        ~Restore() { c->RestoreState(); }
+    } restore{canvas};
+    canvas->OffsetViewportOrigin(-Left(), -Top());
+    canvas->IntersectClipRect(Rect(0, 0, parent->ClientWidth(), parent->ClientHeight()));
+    parent->Perform(WM_ERASEBKGND, WPARAM(canvas), 0);
+    parent->Perform(WM_PAINT, WPARAM(canvas), 0);
+}
+
 void TToolBar::DrawEdges(TCanvas& c)
 {
     // Outer ring at the window's edge, inner ring inside it; raised: light above and left.
@@ -724,7 +753,9 @@ void TToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     TToolButton* b = ButtonAt(X, Y);
     if (!b || !b->Enabled() || IsSpacer(b))
         return;
-    if (b->HasMenu()) {
+    // A drop-down button drops its menu from its arrow part only.
+    const bool onArrow = b->Style() != tbsDropDown || X >= b->Left() + b->Width() - DropDownArrowWidth;
+    if (b->HasMenu() && onArrow) {
         RunMenus(b, false);
         return;
     }

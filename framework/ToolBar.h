@@ -18,6 +18,13 @@
 //   leaves the buttons undrawn (the handler drew the bar), as the platform's tool bar then skips its
 //   own drawing. OnCustomDrawButton with DefaultDraw false leaves the button entirely to the
 //   handler. The edges (EdgeBorders) lie outside the client area and are always drawn.
+// - Transparent: the bar's background is its parent's, painted under the bar in place of the
+//   erase with Color (the parent is sent WM_ERASEBKGND and WM_PAINT on the bar's erase canvas,
+//   shifted to the bar's position and clipped to the parent's client area); OnCustomDraw and the
+//   buttons draw on top of it as usual.
+// - A tbsDropDown button has two parts: its right 14 pixels (the arrow) drop its menu down, the
+//   rest is pressed and clicked as a plain button. Buttons of other styles with a menu drop it
+//   wherever they are pressed.
 // - Draw states: cdsHot for the enabled button under the pointer in a Flat bar; cdsSelected while
 //   the button is held down with the pointer on it, or while its menu is dropped down; cdsChecked
 //   while Down; cdsDisabled when not Enabled. The bar has no focus or marking, so cdsFocused,
@@ -165,6 +172,7 @@ class TToolBar : public TCustomControl {
     Q_PROPERTY(bool List READ List WRITE SetList)
     Q_PROPERTY(int ButtonHeight READ ButtonHeight WRITE SetButtonHeight)
     Q_PROPERTY(int ButtonWidth READ ButtonWidth WRITE SetButtonWidth)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
 
 public:
     explicit TToolBar(TComponent* AOwner);
@@ -200,6 +208,9 @@ public:
     void SetImages(TCustomImageList* v);
     TCustomImageList* HotImages() const { return FHotImages; }
     void SetHotImages(TCustomImageList* v);
+    // The parent's background shows through the bar instead of Color.
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool v);
 
     // Drops the button's menu down and runs the menus until the user is done (switching between
     // grouped menu buttons); false when the button has no menu.
@@ -220,6 +231,8 @@ public:
 protected:
     void Paint() override;
     void WMPaint(TMessage& Message) override;
+    // Erases with Color, or paints the parent's background when Transparent.
+    void WMEraseBkgnd(TMessage& Message) override;
     void WMNCCalcSize(TMessage& Message) override;
     void Dispatch(TMessage& Message) override;
     // Drops the menu of the button whose caption's accelerator is the character (see Decisions).
@@ -263,6 +276,7 @@ private:
     int FButtonWidth = 23;
     TCustomImageList* FImages = nullptr;
     TCustomImageList* FHotImages = nullptr;
+    bool FTransparent = false;
     bool FLayingOut = false;
     TToolButton* FHot = nullptr;
     TToolButton* FPressed = nullptr;

@@ -20,9 +20,11 @@
 // - Action, the framework's control property, is published by TkivCustomButton itself through an
 //   action link (framework/ActnList.h): the action's Caption, Enabled, Hint and Visible reach the
 //   button, a click without its own OnClick executes the action.
-// - The transparent background's reference control: the parent when it is a TTabSheet or a
-//   TkivToolBar (tested by class name, so it takes effect when those classes exist), else the
-//   control itself.
+// - The transparent background's reference control: the parent when it is a TTabSheet (tested by
+//   class name), else the control itself. On a TkivToolBar the button is its own reference, so
+//   the bar is painted under it at the button's place (its gradient, or the form behind a
+//   transparent bar); the bar as reference would paint the bar's parent at the bar's corner
+//   instead, which is neither the bar nor the right spot (a mend).
 // - The radio button reads the class name of the window that lost the focus from the control
 //   behind that handle (FindControl), which is what the window class name is here.
 // - A check box with AutoSize sizes itself in every paint, as it should, and also as soon as a

@@ -10,11 +10,11 @@
 namespace {
 
 // The control whose parent is painted under a transparent control: the parent itself when it is
-// a tab sheet or a skinned toolbar (their own background shows through), else the control.
+// a tab sheet, else the control (a skinned toolbar paints its own bar under the control then).
 TControl* TransparencyReference(TControl* Control)
 {
     TWinControl* parent = Control->Parent();
-    if (parent && (parent->InheritsFrom("TTabSheet") || parent->InheritsFrom("TkivToolBar")))
+    if (parent && parent->InheritsFrom("TTabSheet"))
         return parent;
     return Control;
 }

@@ -5,8 +5,12 @@
 #include "skin/controls/Kivedit.h"
 #include "skin/controls/Kivgroupbox.h"
 #include "skin/controls/Kivimagepanel.h"
+#include "skin/controls/Kivprogressbar.h"
 #include "skin/controls/Kivradiogroup.h"
+#include "skin/controls/Kivscrollbar.h"
 #include "skin/controls/Kivstatusbar.h"
+#include "skin/controls/Kivtoolbar.h"
+#include "skin/controls/Kivtrackbar.h"
 #include "skin/theme/Kivmgr.h"
 
 // Each unit's own registration; a unit adds its line here when it exists.
@@ -24,4 +28,8 @@ void RegisterSkinControlClasses()
     RegisterKivimagepanelClasses();
     RegisterKivgroupboxClasses();
     RegisterKivradiogroupClasses();
+    RegisterKivprogressbarClasses();
+    RegisterKivtrackbarClasses();
+    RegisterKivscrollbarClasses();
+    RegisterKivtoolbarClasses();
 }

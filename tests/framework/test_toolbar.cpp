@@ -1,6 +1,8 @@
 // The tool bar: layout of its buttons, custom drawing and its draw states, and buttons made from
 // a main menu's top-level items that drop their sub-menus down (real clicks, hot-switching
-// between dropped menus, Left/Right, accelerators).
+// between dropped menus, Left/Right, accelerators); images and captions in the plain look, rows,
+// check and drop-down buttons, and a transparent bar.
+#include "framework/ExtCtrls.h"
 #include "framework/FormReader.h"
 #include "framework/Forms.h"
 #include "framework/Graphics.h"
@@ -17,6 +19,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 
 using testsupport::WaitFor;
 
@@ -617,4 +620,385 @@ TEST_F(ToolBar, GroupedCheckButtonsActAsOneChoice)
     const auto drawn = Draw();
     EXPECT_EQ(drawn.at(QStringLiteral("C0")), cdsChecked) << "a down button is drawn checked";
     EXPECT_EQ(drawn.at(QStringLiteral("C1")), 0u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A tool bar of its own buttons: images, captions, rows, check and drop-down buttons, the states
+// the buttons are drawn in, and a transparent bar.
+
+namespace {
+
+constexpr TColor BarColor = 0xC0C0C0;
+constexpr TColor Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000;
+
+// Images of Size x Size pixels, one per colour.
+std::unique_ptr<TImageList> SolidImages(std::initializer_list<TColor> colors, int size = 16)
+{
+    auto list = std::make_unique<TImageList>(size, size);
+    TBitmap strip(size * int(colors.size()), size);
+    int x = 0;
+    for (TColor c : colors) {
+        strip.Canvas()->Brush()->SetColor(c);
+        strip.Canvas()->FillRect(Rect(x, 0, x + size, size));
+        x += size;
+    }
+    list->AddMasked(&strip, clNone);
+    return list;
+}
+
+// A parent that paints its pixels by position: the colour of (x, y) is (x, y, 0x80) as RGB, so
+// what shows through a transparent child tells where it came from.
+class TPositionPainted : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    static TColor At(int x, int y) { return TColor(0x800000 | (y & 0xFF) << 8 | (x & 0xFF)); }
+
+protected:
+    void Paint() override
+    {
+        for (int y = 0; y < Height(); ++y)
+            for (int x = 0; x < Width(); ++x)
+                Canvas()->SetPixels(x, y, At(x, y));
+    }
+};
+
+class ToolButtons : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!Application) {
+            new TApplication;
+            Application->Initialize();
+        }
+    }
+
+    void SetUp() override
+    {
+        form = NewForm<TForm>(Application);
+        form->SetBounds(40, 40, 400, 240);
+        bar = new TToolBar(form);
+        bar->SetParent(form);
+        bar->SetFlat(true);
+        bar->SetEdgeBorders(0);
+        bar->SetColor(BarColor);
+        bar->OnCustomDrawButton = [this](TToolBar*, TToolButton* b, TCustomDrawState state, bool&) {
+            states[b] = state;
+        };
+        form->Show();
+    }
+
+    void TearDown() override
+    {
+        delete form;
+        QCoreApplication::processEvents();
+    }
+
+    TToolButton* Add(const char* caption, TToolButtonStyle style = tbsButton)
+    {
+        auto* b = new TToolButton(form);
+        b->SetLeft(10000 + bar->ButtonCount());  // after the others
+        b->SetParent(bar);
+        b->SetStyle(style);
+        b->SetCaption(QString::fromUtf8(caption));
+        b->OnClick = [this, b](TObject*) { clicked.push_back(b); };
+        return b;
+    }
+
+    static QPoint Point(const TToolButton* b, int dx, int dy) { return QPoint(b->Left() + dx, b->Top() + dy); }
+
+    QImage Grab()
+    {
+        states.clear();
+        return bar->Widget()->grab().toImage();
+    }
+
+    // The state the button is drawn in now.
+    TCustomDrawState StateOf(TToolButton* b)
+    {
+        Grab();
+        return states[b];
+    }
+
+    TForm* form = nullptr;
+    TToolBar* bar = nullptr;
+    std::map<TToolButton*, TCustomDrawState> states;
+    std::vector<TToolButton*> clicked;
+};
+
+// True when some pixel of the rectangle is darker than the bar (caption ink).
+bool HasInk(const QImage& img, const TRect& r)
+{
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            if (qGray(img.pixel(x, y)) < 100)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(ToolButtons, ImagesAndCaptionsInThePlainLook)
+{
+    auto images = SolidImages({Red, Green});
+    auto hot = SolidImages({Blue, Blue});
+    bar->SetImages(images.get());
+    bar->SetHotImages(hot.get());
+    bar->SetAutoSize(true);
+    bar->SetButtonHeight(40);
+    TToolButton* first = Add("Open");
+    first->SetImageIndex(0);
+    TToolButton* second = Add("Save");
+    second->SetImageIndex(1);
+    TToolButton* none = Add("Plain");  // no image
+    TToolButton* off = Add("Off");
+    off->SetImageIndex(0);
+    off->SetEnabled(false);
+    for (TToolButton* b : {first, second, none, off})
+        b->SetAutoSize(true);
+    TBitmap probe(1, 1);
+    probe.Canvas()->SetFont(bar->Font());
+    auto textWidth = [&](const char* s) { return probe.Canvas()->TextWidth(QString::fromUtf8(s)); };
+
+    struct Case {
+        const char* name;
+        bool list, captions;
+    } cases[] = {{"images only", false, false}, {"captions below", false, true}, {"captions beside (List)", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar->SetList(c.list);
+        bar->SetShowCaptions(c.captions);
+        QTest::mouseMove(form->Widget(), QPoint(390, 230));  // nothing hot
+        // AutoSize widths: the caption (7 pixels each side) with the image beside or above it.
+        const int captionWidth = c.captions ? textWidth("Open") + 14 : 0;
+        EXPECT_EQ(first->Width(), c.list ? captionWidth + 16 + 4 : std::max(captionWidth, 16 + 7));
+        EXPECT_EQ(second->Left(), first->Width());
+
+        QImage img = Grab();
+        // The image: centred across the button 3 pixels from its top, or 4 from its left and
+        // centred down it (List); a flat button that is not hot has no frame.
+        auto imageX = [&](const TToolButton* b) { return c.list ? 4 : (b->Width() - 16) / 2; };
+        const int ix = imageX(first);
+        const int iy = c.list ? (40 - 16) / 2 : 3;
+        for (auto [b, color] : {std::pair{first, Red}, {second, Green}}) {
+            const int ix = imageX(b);
+            EXPECT_EQ(At(img, b->Left() + ix, b->Top() + iy), color);
+            EXPECT_EQ(At(img, b->Left() + ix + 15, b->Top() + iy + 15), color);
+            EXPECT_EQ(At(img, b->Left() + ix - 1, b->Top() + iy), BarColor);
+            EXPECT_EQ(At(img, b->Left() + ix, b->Top() + iy - 1), BarColor);
+            EXPECT_EQ(At(img, b->Left(), b->Top()), BarColor);
+        }
+        EXPECT_NE(At(img, off->Left() + imageX(off), off->Top() + iy + 1), Red) << "a disabled image is embossed";
+        // The caption: below the image, or beside it; nowhere without captions.
+        const TRect below = Rect(first->Left(), iy + 17, first->Left() + first->Width(), 40);
+        const TRect beside = Rect(first->Left() + ix + 17, iy, first->Left() + first->Width(), iy + 16);
+        EXPECT_EQ(HasInk(img, below), c.captions && !c.list);
+        EXPECT_EQ(HasInk(img, beside), c.captions && c.list);
+        EXPECT_EQ(HasInk(img, none->BoundsRect()), c.captions) << "a button without image";
+
+        // The hot button draws from HotImages.
+        QTest::mouseMove(bar->Widget(), Point(second, 2, 2));
+        img = Grab();
+        EXPECT_EQ(states[second], cdsHot);
+        EXPECT_EQ(At(img, second->Left() + imageX(second), second->Top() + iy), Blue);
+        EXPECT_EQ(At(img, first->Left() + ix, first->Top() + iy), Red);
+    }
+
+    // An index beyond the list draws no image.
+    first->SetImageIndex(5);
+    bar->SetShowCaptions(false);
+    const QImage img = Grab();
+    EXPECT_EQ(At(img, first->Left() + (first->Width() - 16) / 2, 3), BarColor);
+}
+
+TEST_F(ToolButtons, RowsOfAWrapableBar)
+{
+    bar->SetAutoSize(true);
+    bar->SetAlign(alNone);
+    bar->SetWidth(100);
+    std::vector<TToolButton*> b;
+    for (const char* c : {"a", "b", "c", "d"})
+        b.push_back(Add(c));
+    TToolButton* drop = Add("drop", tbsDropDown);
+    EXPECT_EQ(drop->Width(), 23 + 14) << "the arrow part widens the button";
+    // 4 x 23 fit in 100; the drop-down button goes to the second row.
+    EXPECT_EQ(b[3]->BoundsRect(), Rect(69, 0, 92, 22));
+    EXPECT_EQ(drop->BoundsRect(), Rect(0, 22, 37, 44));
+    EXPECT_EQ(bar->Height(), 44);
+
+    // Wrap ends a row after its button, Wrapable or not.
+    b[1]->SetWrap(true);
+    EXPECT_EQ(b[2]->BoundsRect(), Rect(0, 22, 23, 44));
+    EXPECT_EQ(drop->BoundsRect(), Rect(46, 22, 83, 44));
+    bar->SetWrapable(false);
+    b[1]->SetWrap(false);
+    EXPECT_EQ(drop->BoundsRect(), Rect(92, 0, 129, 22)) << "one row, past the bar's end";
+    EXPECT_EQ(bar->Height(), 22);
+    bar->SetWrapable(true);
+    bar->SetButtonHeight(30);
+    EXPECT_EQ(drop->BoundsRect(), Rect(0, 30, 37, 60));
+
+    // The plain look draws the drop-down arrow in the button's own row: a small triangle centred
+    // in the arrow part.
+    const QImage img = Grab();
+    const int cx = drop->Left() + 23 + 14 / 2 - 1, cy = drop->Top() + 30 / 2;
+    EXPECT_EQ(At(img, cx, cy), ColorToRGB(clBtnText));
+    EXPECT_EQ(At(img, cx, cy - 1), ColorToRGB(clBtnText));
+    EXPECT_EQ(At(img, cx, cy - 30 / 2 - 1 + 30), BarColor) << "nothing of it in the first row's place";
+    EXPECT_EQ(At(img, cx, cy - 30), BarColor);
+}
+
+// Draw states as real input leaves them, for check, plain and disabled buttons.
+TEST_F(ToolButtons, CheckButtonsAndTheirDrawStates)
+{
+    TToolButton* check = Add("Bold", tbsCheck);
+    TToolButton* plain = Add("Cut");
+    TToolButton* off = Add("Off", tbsCheck);
+    off->SetDown(true);
+    off->SetEnabled(false);
+    auto over = [&](TToolButton* b) { QTest::mouseMove(bar->Widget(), Point(b, 5, 5)); };
+
+    over(check);
+    EXPECT_EQ(StateOf(check), cdsHot);
+    QTest::mousePress(bar->Widget(), Qt::LeftButton, {}, Point(check, 5, 5));
+    EXPECT_EQ(StateOf(check), cdsHot | cdsSelected);
+    QTest::mouseRelease(bar->Widget(), Qt::LeftButton, {}, Point(check, 5, 5));
+    EXPECT_TRUE(check->Down()) << "a click puts a check button down";
+    EXPECT_EQ(StateOf(check), cdsHot | cdsChecked);
+    over(plain);
+    Grab();
+    EXPECT_EQ(states[check], cdsChecked);
+    EXPECT_EQ(states[plain], cdsHot);
+    EXPECT_EQ(states[off], cdsChecked | cdsDisabled);
+
+    // Held, then dragged off: selected only while the pointer is on it; no click off it.
+    over(check);
+    QTest::mousePress(bar->Widget(), Qt::LeftButton, {}, Point(check, 5, 5));
+    EXPECT_EQ(StateOf(check), cdsHot | cdsSelected | cdsChecked);
+    QTest::mouseMove(bar->Widget(), Point(plain, 5, 5));
+    EXPECT_EQ(StateOf(check), cdsChecked);
+    QTest::mouseRelease(bar->Widget(), Qt::LeftButton, {}, Point(plain, 5, 5));
+    EXPECT_TRUE(check->Down());
+    EXPECT_TRUE(clicked == std::vector<TToolButton*>{check});
+    // A disabled button takes no press.
+    QTest::mouseClick(bar->Widget(), Qt::LeftButton, {}, Point(off, 5, 5));
+    EXPECT_TRUE(off->Down());
+    EXPECT_EQ(clicked.size(), 1u);
+    // A bar that is not flat tracks no hot button.
+    bar->SetFlat(false);
+    over(check);
+    EXPECT_EQ(StateOf(check), cdsChecked);
+}
+
+TEST_F(ToolButtons, ADropDownButtonDropsItsMenuFromTheArrowPart)
+{
+    TPopupMenu menu(form);
+    auto* item = new TMenuItem(form);
+    item->SetCaption(QStringLiteral("&One"));
+    menu.Items()->Add(item);
+    int chosen = 0;
+    item->OnClick = [&](TObject*) { ++chosen; };
+    TToolButton* drop = Add("Drop", tbsDropDown);
+    drop->SetDropdownMenu(&menu);
+    TToolButton* plain = Add("Menu");  // a plain button with a menu drops it wherever pressed
+    plain->SetDropdownMenu(&menu);
+    ASSERT_EQ(drop->Width(), 23 + 14);
+
+    // The main part is a plain button: selected while held, clicked on release, no menu.
+    QTest::mouseMove(bar->Widget(), Point(drop, 22, 5));
+    EXPECT_EQ(bar->HotButton(), drop);
+    QTest::mousePress(bar->Widget(), Qt::LeftButton, {}, Point(drop, 22, 5));
+    EXPECT_EQ(bar->DroppedButton(), nullptr);
+    EXPECT_EQ(StateOf(drop), cdsHot | cdsSelected);
+    QTest::mouseRelease(bar->Widget(), Qt::LeftButton, {}, Point(drop, 22, 5));
+    EXPECT_TRUE(clicked == std::vector<TToolButton*>{drop});
+
+    // The arrow part (its right 14 pixels) drops the menu below the button, without a click.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        ADD_FAILURE() << "a menu was still open";
+        for (QWidget* w : OpenMenuWindows())
+            QTest::keyClick(w, Qt::Key_Escape);
+    });
+    watchdog.start(5000);
+    struct Seen {
+        TToolButton* dropped = nullptr;
+        TCustomDrawState state = 0;
+        QPoint menuAt;
+    };
+    auto dropFrom = [&](TToolButton* b, int x) {
+        Seen seen;
+        QTest::mouseMove(bar->Widget(), Point(b, x, 5));
+        QTimer::singleShot(0, [&] {
+            seen.dropped = bar->DroppedButton();
+            seen.state = StateOf(b);
+            if (!OpenMenuWindows().empty()) {
+                seen.menuAt = OpenMenuWindows().back()->geometry().topLeft();
+                QTest::keyClick(OpenMenuWindows().back(), Qt::Key_Down);
+                QTest::keyClick(OpenMenuWindows().back(), Qt::Key_Return);
+            }
+        });
+        QTest::mousePress(bar->Widget(), Qt::LeftButton, {}, Point(b, x, 5));
+        QTest::mouseRelease(bar->Widget(), Qt::LeftButton, {}, Point(b, x, 5));
+        return seen;
+    };
+    Seen seen = dropFrom(drop, 23);
+    EXPECT_EQ(seen.dropped, drop);
+    EXPECT_EQ(seen.state, cdsHot | cdsSelected);
+    const TPoint corner = bar->ClientToScreen({drop->Left(), drop->Top() + drop->Height()});
+    EXPECT_EQ(seen.menuAt, QPoint(corner.X, corner.Y));
+    ASSERT_TRUE(WaitFor([&] { return chosen == 1; }));
+    EXPECT_EQ(clicked.size(), 1u) << "dropping the menu is no click";
+
+    seen = dropFrom(plain, 2);
+    EXPECT_EQ(seen.dropped, plain);
+    ASSERT_TRUE(WaitFor([&] { return chosen == 2; }));
+    EXPECT_EQ(clicked.size(), 1u);
+
+    // Without a menu the arrow part is part of the button.
+    drop->SetDropdownMenu(nullptr);
+    QTest::mouseClick(bar->Widget(), Qt::LeftButton, {}, Point(drop, 30, 5));
+    EXPECT_EQ(clicked.size(), 2u);
+}
+
+TEST_F(ToolButtons, ATransparentBarShowsItsParent)
+{
+    auto* back = new TPositionPainted(form);
+    back->SetParent(form);
+    back->SetBounds(10, 20, 300, 150);
+    bar->SetParent(back);
+    bar->SetAlign(alNone);
+    bar->SetBounds(30, 40, 200, 30);
+    TToolButton* b = Add("Cut");
+    TRect drawn;
+    bar->OnCustomDraw = [&](TToolBar* sender, const TRect& r, bool&) {
+        drawn = r;
+        sender->Canvas()->SetPixels(100, 10, Red);  // the handler draws over the background
+    };
+
+    QImage img = Grab();
+    EXPECT_EQ(At(img, 150, 5), BarColor) << "opaque: Color";
+    bar->SetTransparent(true);
+    EXPECT_TRUE(bar->property("Transparent").toBool());
+    img = Grab();
+    for (auto [x, y] : {std::pair{150, 5}, {199, 29}, {0, 0}, {60, 20}})
+        EXPECT_EQ(At(img, x, y), TPositionPainted::At(30 + x, 40 + y)) << x << "," << y;
+    EXPECT_EQ(drawn, bar->ClientRect());
+    EXPECT_EQ(At(img, 100, 10), Red);
+
+    // The buttons are drawn on top of the parent's pixels: a hot flat button is raised.
+    QTest::mouseMove(bar->Widget(), Point(b, 5, 5));
+    img = Grab();
+    EXPECT_EQ(At(img, b->Left(), b->Top()), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(At(img, b->Left() + 5, b->Top() + 5), TPositionPainted::At(30 + b->Left() + 5, 40 + b->Top() + 5));
+
+    // On a parent without a paint of its own: the parent's colour.
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(0, 180, 300, 40);
+    panel->SetColor(Green);
+    bar->SetParent(panel);
+    bar->SetBounds(5, 5, 200, 30);
+    img = Grab();
+    EXPECT_EQ(At(img, 150, 5), Green);
 }
