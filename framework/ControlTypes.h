@@ -31,6 +31,8 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 Q_ENUM_NS(TWindowState)
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 Q_ENUM_NS(TCloseAction)
+enum TTileMode { tbHorizontal, tbVertical };
+Q_ENUM_NS(TTileMode)
 enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
 Q_ENUM_NS(TBevelShape)
 enum TBevelStyle { bsLowered, bsRaised };

@@ -268,9 +268,13 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     FHeight = AHeight;
     UpdatePeerGeometry();
     if (resized) {
-        // A window learns its new client area before WM_SIZE reports it.
-        if (auto* win = dynamic_cast<TWinControl*>(this))
+        // A window learns its new client area, and lays its aligned controls out in it, before
+        // WM_SIZE reports it: a handler of WM_SIZE (a subclassed window procedure) sees them in
+        // their new places, as it does when the window system resizes the window.
+        if (auto* win = dynamic_cast<TWinControl*>(this)) {
             win->FrameChanged();
+            win->Realign();
+        }
         Perform(WM_SIZE, SizeKind(), MAKELPARAM(ClientWidth(), ClientHeight()));
         if (!(ComponentState() & csLoading))
             Resize();
@@ -294,7 +298,9 @@ void TControl::SetVisible(bool v)
     if (FVisible == v)
         return;
     FVisible = v;
-    if (FWidget && (FParent || v == false))
+    // A window without a parent is shown and hidden by VisibleChanged (a form runs OnShow and
+    // OnHide first).
+    if (FWidget && FParent)
         FWidget->setVisible(v);
     Perform(CM_VISIBLECHANGED, WPARAM(v));
     if (FParent && FAlign != alNone)
@@ -538,7 +544,11 @@ void TControl::FontChanged()
 
 void TControl::ColorChanged() { Invalidate(); }
 void TControl::EnabledChanged() { Invalidate(); }
-void TControl::VisibleChanged() {}
+void TControl::VisibleChanged()
+{
+    if (!FParent && !FVisible && FWidget)
+        FWidget->hide();
+}
 void TControl::TextChanged() { Invalidate(); }
 
 void TControl::WMPaint(TMessage& Message) { DefaultHandler(Message); }
@@ -1138,10 +1148,8 @@ void TWinControl::SetFocus()
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    const bool resized = AWidth != FWidth || AHeight != FHeight;
+    // TControl::SetBounds realigns a resized window before WM_SIZE.
     TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (resized)
-        Realign();
 }
 
 void TWinControl::EnableAlign()

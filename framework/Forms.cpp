@@ -1,5 +1,6 @@
 #include "framework/Forms.h"
 
+#include "framework/FormsMdi.h"
 #include "framework/Graphics.h"
 #include "framework/SysUtils.h"
 #include "platform/WinMessages.h"
@@ -71,6 +72,11 @@ TCustomForm::~TCustomForm()
     Destroying();
     QObject::disconnect(FFocusConnection);
     OnDestroy(this);
+    // An MDI form frees its children first; a child hands the activation on and leaves its client.
+    if (FClientWindow)
+        FClientWindow->FreeChildren();
+    if (TMDIClientWindow* host = MDIHost())
+        host->ChildDestroying(this);
     if (FModalLoop)
         FModalLoop->exit();
     if (Screen) {
@@ -113,6 +119,10 @@ void TCustomForm::SetBorderIcons(int v)
 
 void TCustomForm::SetWindowState(TWindowState v)
 {
+    if (TMDIClientWindow* host = MDIHost()) {
+        host->SetChildState(this, v);
+        return;
+    }
     FWindowState = v;
     if (QWidget* w = Widget()) {
         if (v == wsMaximized)
@@ -138,10 +148,26 @@ void TCustomForm::SetModalResult(int v)
         FModalLoop->exit();
 }
 
-bool TCustomForm::Active() const { return Widget() && Widget()->isActiveWindow(); }
+bool TCustomForm::Active() const
+{
+    if (TMDIClientWindow* host = MDIHost())
+        return host->ActiveChild() == this && host->Form()->Active();
+    return Widget() && Widget()->isActiveWindow();
+}
 
 TPeerBase* TCustomForm::CreatePeer()
 {
+    // An MDI child's window is a child window of its MDI form's client window.
+    if (FFormStyle == fsMDIChild) {
+        TCustomForm* parent = FindMDIParent(this);
+        if (parent && parent->FClientWindow && parent->FClientWindow->Handle()) {
+            FMDIHost = parent->FClientWindow;
+            auto* peer = new TPeer<QWidget>(this, parent->FClientWindow->Widget());
+            peer->setAttribute(Qt::WA_DeleteOnClose, false);
+            parent->FClientWindow->AddChild(this);
+            return peer;
+        }
+    }
     auto* peer = new TPeer<QWidget>(this, nullptr, Qt::Window);
     peer->setAttribute(Qt::WA_DeleteOnClose, false);
     return peer;
@@ -153,6 +179,13 @@ void TCustomForm::InitPeer()
     QWidget* w = Widget();
     w->setWindowTitle(Caption());
     ApplyWindowFlags();
+    if (TMDIClientWindow* host = MDIHost()) {
+        const TWindowState wanted = FWindowState;
+        FWindowState = wsNormal;
+        if (wanted != wsNormal)
+            host->SetChildState(this, wanted);
+        return;
+    }
     // A state set before the window existed (a stored WindowState) is the new window's.
     if (FWindowState == wsMaximized)
         w->setWindowState(Qt::WindowMaximized);
@@ -165,6 +198,11 @@ void TCustomForm::ApplyWindowFlags()
     QWidget* w = Widget();
     if (!w)
         return;
+    if (IsMDIChildWindow()) {
+        // A child window has no window-manager decorations: the framework draws its frame.
+        UpdatePeerGeometry();
+        return;
+    }
     const bool wasVisible = w->isVisible();
     const bool wasActive = wasVisible && w->isActiveWindow();
     Qt::WindowFlags f = Qt::Window;
@@ -231,7 +269,7 @@ void TCustomForm::UpdatePeerGeometry()
                           Constraints()->MaxHeight() > 0 ? Constraints()->MaxHeight() : QWIDGETSIZE_MAX);
         w->resize(FWidth, FHeight);
     }
-    if (FPlaced)
+    if (FPlaced || IsMDIChildWindow())
         w->move(FLeft, FTop);
     FSyncingGeometry = false;
 }
@@ -250,6 +288,8 @@ void TCustomForm::PlaceOnScreen()
     if (!w || FPlaced)
         return;
     FPlaced = true;
+    if (IsMDIChildWindow())
+        return;  // placed in its client window's coordinates
     QScreen* scr = QGuiApplication::primaryScreen();
     const QRect area = scr ? scr->availableGeometry() : QRect(0, 0, 1024, 768);
     int x = FLeft, y = FTop;
@@ -285,6 +325,10 @@ void TCustomForm::Show()
 
 void TCustomForm::BringToFrontWindow()
 {
+    if (TMDIClientWindow* host = MDIHost()) {
+        host->ActivateChild(this);
+        return;
+    }
     if (QWidget* w = Widget()) {
         w->raise();
         w->activateWindow();
@@ -293,20 +337,32 @@ void TCustomForm::BringToFrontWindow()
 
 void TCustomForm::VisibleChanged()
 {
+    // OnShow runs before the window appears and OnHide before it goes, as on the desktop, so a
+    // handler may show or hide the window itself (animated); the window is then left as it is.
+    const std::shared_ptr<bool> alive = FAlive;
     if (Visible()) {
         CreateHandle();
-        QWidget* w = Widget();
-        if (!w)
+        if (!Widget())
             return;
         PlaceOnScreen();
-        w->show();
+        OnShow(this);
+        QWidget* w = Widget();
+        if (!*alive || !w || !Visible())
+            return;
+        if (w->isHidden())
+            w->show();
+        if (TMDIClientWindow* host = MDIHost())
+            host->ChildShown(this);
         if (FActiveControl && FActiveControl->CanFocus())
             FActiveControl->SetFocus();
-        OnShow(this);
     } else {
-        if (QWidget* w = Widget())
-            w->hide();
         OnHide(this);
+        if (!*alive || Visible())
+            return;
+        if (QWidget* w = Widget(); w && !w->isHidden())
+            w->hide();
+        if (TMDIClientWindow* host = MDIHost())
+            host->ChildHidden(this);
     }
 }
 
@@ -350,7 +406,7 @@ void TCustomForm::Close()
     }
     if (!CloseQuery())
         return;
-    TCloseAction action = caHide;
+    TCloseAction action = IsMDIChildWindow() ? caFree : caHide;
     DoClose(action);
     if (action == caNone)
         return;
@@ -369,7 +425,9 @@ void TCustomForm::Close()
 
 void TCustomForm::Release()
 {
-    Hide();
+    // An MDI child stays in its place until it goes (it hands the activation on then).
+    if (!IsMDIChildWindow())
+        Hide();
     QTimer::singleShot(0, qApp, [p = QPointer<QObject>(this)] {
         if (p)
             delete static_cast<TCustomForm*>(static_cast<TComponent*>(p.data()));
@@ -415,6 +473,8 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation)
     TWinControl::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FActiveControl)
         FActiveControl = nullptr;
+    if (Operation == opRemove && AComponent && AComponent == static_cast<TComponent*>(FWindowMenu))
+        FWindowMenu = nullptr;
 }
 
 bool TCustomForm::PeerEvent(QEvent* e)
@@ -466,6 +526,9 @@ bool TCustomForm::PeerEvent(QEvent* e)
         return RunBaseEvent(e);
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate: {
+        // A child window hears of its own activation from its MDI client, not from the window.
+        if (IsMDIChildWindow())
+            return RunBaseEvent(e);
         const bool active = e->type() == QEvent::WindowActivate;
         Perform(WM_NCACTIVATE, active ? TRUE : FALSE, 0);
         Perform(WM_ACTIVATE, MAKEWPARAM(active ? WA_ACTIVE : WA_INACTIVE, FWindowState == wsMinimized), 0);
@@ -535,7 +598,10 @@ void TApplication::Run()
 void TApplication::Terminate()
 {
     FTerminated = true;
-    QCoreApplication::quit();
+    // exit, not quit: quit first asks every window to close, and a form answers that with its own
+    // OnCloseQuery/OnClose (a hidden main form, a form that hides on close, a notification), which
+    // refuses the close and with it the end of the loop.
+    QCoreApplication::exit(0);
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

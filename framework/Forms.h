@@ -2,12 +2,14 @@
 #pragma once
 
 #include "framework/Controls.h"
+#include "framework/Menus.h"
 #include "framework/Regions.h"
 
 #include <QEventLoop>
 #include <memory>
 
 class QMouseEvent;
+class TMDIClientWindow;
 
 // The non-client frame of a form (FormsFrame.cpp, FormsWindowApi.cpp).
 //
@@ -56,6 +58,8 @@ class TCustomForm : public TWinControl {
     Q_PROPERTY(bool AutoScroll READ AutoScroll WRITE SetAutoScroll)
     Q_PROPERTY(TWinControl* ActiveControl READ ActiveControl WRITE SetActiveControl)
     Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult)
+    Q_PROPERTY(Vcl::TTileMode TileMode READ TileMode WRITE SetTileMode)
+    Q_PROPERTY(TMenuItem* WindowMenu READ WindowMenu WRITE SetWindowMenu)
 
 public:
     explicit TCustomForm(TComponent* AOwner);
@@ -69,7 +73,7 @@ public:
     int BorderIcons() const { return int(FBorderIcons); }
     void SetBorderIcons(int v);
     TFormStyle FormStyle() const { return FFormStyle; }
-    void SetFormStyle(TFormStyle v) { FFormStyle = v; }
+    void SetFormStyle(TFormStyle v);
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition v) { FPosition = v; }
     TWindowState WindowState() const { return FWindowState; }
@@ -126,6 +130,29 @@ public:
     void SetClientWidth(int v) override;
     void SetClientHeight(int v) override;
     void Loaded() override;
+
+    // --- MDI (FormsMdi.cpp, FormsMdi.h) ---
+    // An MDI form (fsMDIForm): its client window, where the children live; null otherwise.
+    TMDIClientWindow* MDIClient() const { return FClientWindow; }
+    HWND ClientHandle();
+    // The active child (WM_MDIGETACTIVE), the children in z order (the active one first).
+    TCustomForm* ActiveMDIChild();
+    int MDIChildCount() const;
+    TCustomForm* MDIChildren(int Index) const;
+    TTileMode TileMode() const { return FTileMode; }
+    void SetTileMode(TTileMode v) { FTileMode = v; }
+    // The menu item the window list of the children goes under (kept by the skinned MDI frame).
+    TMenuItem* WindowMenu() const { return FWindowMenu; }
+    void SetWindowMenu(TMenuItem* v);
+    // WM_MDITILE (by TileMode), WM_MDICASCADE, WM_MDIICONARRANGE, WM_MDINEXT to the client window.
+    void Tile();
+    void Cascade();
+    void ArrangeIcons();
+    void Next();
+    void Previous();
+    // A child form living in an MDI form's client window (not a top-level window).
+    bool IsMDIChildWindow() const { return !FMDIHost.isNull(); }
+    TMDIClientWindow* MDIHost() const;
 
     TEvent<TNotifyEvent> OnCreate{this, "OnCreate"};
     TEvent<TNotifyEvent> OnDestroy{this, "OnDestroy"};
@@ -196,11 +223,27 @@ private:
     bool FNCButtonDown = false;    // the left button went down on the non-client band
     bool FNCCursor = false;        // the band set a sizing cursor on the window
     TWindowState FStateBeforeMinimize = wsNormal;
+
+    // --- MDI ---
+    friend class TMDIClientWindow;
+    // The client window for fsMDIForm; the frame messages of a child with caption bits.
+    void MDIFormStyleChanged();
+    bool MDIChildFrameDispatch(TMessage& Message);
+    LRESULT MDIChildHitTest(LPARAM ScreenPoint) const;
+    void PaintMDIChildFrame();
+    TRect MDICaptionButton(LRESULT Hit) const;
+    TMDIClientWindow* FClientWindow = nullptr;
+    QPointer<TMDIClientWindow> FMDIHost;
+    TTileMode FTileMode = tbHorizontal;
+    TMenuItem* FWindowMenu = nullptr;
+    TRect FMDIRestoreBounds;
+    bool FMDIHasRestoreBounds = false;
+    LRESULT FMDIButtonDown = HTNOWHERE;  // the caption button the left button went down on
 };
 
 // ---- Window management (FormsWindowApi.cpp). Unknown handles give 0 (ERROR_INVALID_WINDOW_HANDLE). ----
 
-// GWL_STYLE or GWL_EXSTYLE of the window.
+// GWL_STYLE or GWL_EXSTYLE of the window (GWL_WNDPROC: see FormsMdi.h).
 LONG GetWindowLong(HWND Window, int Index);
 // Sets a style; answers the previous one. A form's decorations follow its caption bits at once;
 // the frame is recomputed at the next size change or SetWindowPos with SWP_FRAMECHANGED.
@@ -221,6 +264,23 @@ int ReleaseDC(HWND Window, TCanvas* DC);
 int SetWindowRgn(HWND Window, HRGN Region, BOOL Redraw);
 // Releases the mouse from the widget that holds it.
 BOOL ReleaseCapture();
+
+// ---- Popup windows and window animation (FormsPopup.cpp) ----
+
+// The desktop window: the parent a top-level window names when it belongs to no other window. It
+// is no control's (FindControl gives null); top-level forms are children of it.
+HWND GetDesktopWindow();
+// Shows or hides (AW_HIDE) the window with an animation lasting Time milliseconds (at most 10 s),
+// blocking until it is over, as the desktop's call does: AW_SLIDE slides the content in from (or
+// out towards) the side the direction flags name; without it the window is revealed in place (a
+// roll) from that side, or from the centre with AW_CENTER; AW_BLEND fades a top-level window.
+// Without AW_ACTIVATE the window is shown without taking the focus. False when the handle is
+// unknown or the window is already shown (hidden) by its own visibility flag.
+bool AnimateWindow(HWND Window, DWORD Time, DWORD Flags);
+// Paints the control's child controls, each at its place and in paint order, into Canvas, whose
+// origin is the control's client origin; windowed children with children of their own are painted
+// with them. Hidden children are left out. What WM_PRINTCLIENT with PRF_CHILDREN asks for.
+void PaintChildControls(TWinControl* Control, TCanvas* Canvas);
 
 class TForm : public TCustomForm {
     Q_OBJECT

@@ -3,6 +3,7 @@
 // non-client band and the window states (see the Decisions in Forms.h).
 #include "framework/Forms.h"
 
+#include "framework/FormsMdi.h"
 #include "platform/WinBase.h"
 
 #include <QApplication>
@@ -269,7 +270,8 @@ LONG TCustomForm::SetWindowLongValue(int Index, LONG Value)
 
 int TCustomForm::SystemFrameWidth() const
 {
-    if (HasCaption() || FBorderStyle == bsNone)
+    // An MDI child's caption is the framework's: its system frame stays around it.
+    if ((HasCaption() && !IsMDIChildWindow()) || FBorderStyle == bsNone)
         return 0;
     return (FStyle & WS_THICKFRAME) ? 4 : 3;
 }
@@ -330,8 +332,11 @@ void TCustomForm::Loaded()
 void TCustomForm::WMNCCalcSize(TMessage& Message)
 {
     TWinControl::WMNCCalcSize(Message);
-    if (RECT* r = CalcSizeRect(Message))
+    if (RECT* r = CalcSizeRect(Message)) {
         Deflate(*r, SystemFrameWidth());
+        if (IsMDIChildWindow() && HasCaption())
+            r->top = std::min(r->bottom, r->top + MDI_CAPTION_HEIGHT);
+    }
 }
 
 LRESULT TCustomForm::DefaultHitTest(LPARAM ScreenPoint) const
@@ -388,6 +393,8 @@ void TCustomForm::Activated(bool Active)
 
 bool TCustomForm::FrameDispatch(TMessage& Message)
 {
+    if (IsMDIChildWindow() && MDIChildFrameDispatch(Message))
+        return true;
     switch (Message.Msg) {
     case WM_NCHITTEST:
         Message.Result = DefaultHitTest(Message.LParam);
@@ -520,7 +527,7 @@ bool TCustomForm::NonClientMouse(QMouseEvent* me)
         FNCButtonDown = false;
     const bool release = me->type() == QEvent::MouseButtonRelease;
     const bool ncUp = release && me->button() == Qt::LeftButton && FNCButtonDown;
-    if (HasCaption() && !ncUp) {
+    if (HasCaption() && !IsMDIChildWindow() && !ncUp) {
         restoreCursor();
         return false;
     }

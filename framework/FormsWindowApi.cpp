@@ -3,6 +3,7 @@
 // Decisions in Forms.h).
 #include "framework/Forms.h"
 
+#include "framework/FormsMdi.h"
 #include "framework/Graphics.h"
 #include "platform/WinBase.h"
 #include "platform/WinMessages.h"
@@ -238,12 +239,16 @@ void TCustomForm::StartWindowResize(LRESULT HitCode, LPARAM ScreenPoint)
 LONG GetWindowLong(HWND Window, int Index)
 {
     TWinControl* c = WindowOf(Window);
+    if (c && Index == GWL_WNDPROC)
+        return WindowProcLong(c);
     return c ? c->WindowLongValue(Index) : 0;
 }
 
 LONG SetWindowLong(HWND Window, int Index, LONG NewLong)
 {
     TWinControl* c = WindowOf(Window);
+    if (c && Index == GWL_WNDPROC)
+        return SetWindowProcLong(c, NewLong);
     return c ? c->SetWindowLongValue(Index, NewLong) : 0;
 }
 

@@ -81,7 +81,9 @@ void TkivForm::TakeOver(TCustomForm* Host)
 
     // The host's system frame.
     if (Host->FormStyle() == fsMDIChild) {
-        TCustomForm* main = Application ? Application->MainForm() : nullptr;
+        TCustomForm* main = FindMDIParent(Host);
+        if (!main && Application)
+            main = Application->MainForm();
         FBottomMargin = main ? int(SendMessageA(main->Handle(), KIVM_GETMDIBOTTOMMARGIN, 0, 0)) : 0;
         FLeftMargin = main ? int(SendMessageA(main->Handle(), KIVM_GETMDILEFTMARGIN, 0, 0)) : 0;
     } else {
@@ -439,6 +441,12 @@ int TkivForm::GetMenuBarHeight() const { return FMenuBar && FMenuBar->Visible() 
 
 bool TkivForm::GetMDIChild() const { return FHostForm && FHostForm->FormStyle() == fsMDIChild; }
 
+HWND TkivForm::MDIClient() const
+{
+    TCustomForm* parent = GetMDIChild() ? FindMDIParent(FHostForm) : nullptr;
+    return parent ? parent->ClientHandle() : nullptr;
+}
+
 int TkivForm::FrameInset() const
 {
     if (FSkinLeftWidth != 0)
@@ -559,4 +567,6 @@ void RegisterKivformClasses()
     RegisterKivmainmenuClasses();
     RegisterKivtitlebarClasses();
     RegisterClass<TkivForm>("TkivForm");
+    RegisterKivformMdiClasses();
+    RegisterKivformPopupClasses();
 }

@@ -38,9 +38,11 @@
 //   one Alt+Space opens one system menu (a mend: each frame opened its own menu in turn).
 // - The form's own Menu of the framework does not exist (framework forms have no native menu
 //   bar), so WM_SHOWWINDOW has nothing to clear.
-// - There is no MDI client window in the framework: the messages an MDI child's frame sends to
-//   the MDI client (WM_MDIREFRESHMENU, WM_MDIMAXIMIZE, WM_MDIRESTORE) are skipped while no client
-//   is known. MDIClient (null) is where the MDI form will plug in.
+// - An MDI child's frame talks to the MDI form the child lives in (FindMDIParent: its owner when
+//   that is an MDI form, else the application's main form): it asks that form for the margins and
+//   sends WM_MDIREFRESHMENU, WM_MDIMAXIMIZE and WM_MDIRESTORE to its client window (MDIClient).
+//   With no MDI form the margins read 0 and the messages are skipped. "Exactly one MDI child" at
+//   WM_DESTROY counts the children of that form.
 // - The framework's TCustomPanel has no border style of its own; a framework TPanel given as
 //   FormPanel loses its bevels and its caption.
 // - Font, Caption and BorderWidth are the frame's own: Font is the title bar's font, Caption the
@@ -338,8 +340,8 @@ public:
     bool IsDestroying() const { return FDestroying; }
     // The answer to KIVM_GETFRAMEINSET.
     int FrameInset() const;
-    // The MDI client window an MDI child's frame reports to; none in this framework.
-    HWND MDIClient() const { return nullptr; }
+    // The client window of the MDI form an MDI child's frame reports to, or null.
+    HWND MDIClient() const;
 
     // The process-wide count of WM_SIZE messages seen in the maximised state by frames whose host
     // was created maximised (at most 2).
@@ -428,3 +430,9 @@ private:
 // Registers the unit's classes (and those of the units a stored skinned form names) for stored
 // forms.
 void RegisterKivformClasses();
+
+// The unit's popup notification component.
+#include "skin/frame/KivformPopup.h"
+
+// The skinned MDI frame of the same unit.
+#include "skin/frame/KivformMdi.h"

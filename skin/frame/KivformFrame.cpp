@@ -110,9 +110,7 @@ void TkivForm::NewParentWndProc(TMessage& Message)
     case WM_DESTROY:
         if (GetMDIChild() && Application) {
             if (HWND client = MDIClient()) {
-                int children = 0;
-                for (int i = 0; Screen && i < Screen->FormCount(); ++i)
-                    children += Screen->Forms(i)->FormStyle() == fsMDIChild;
+                const int children = FindMDIParent(host)->MDIChildCount();
                 if (children == 1)
                     SendMessageA(client, WM_MDIREFRESHMENU, WPARAM(host->Handle()), 0);
                 if (host->WindowState() == wsMaximized)

@@ -164,11 +164,12 @@ bool IsWinVista();
 //   edit field (rcItem) and drop-down arrow (rcButton, pressed while the list is down), its edit
 //   and list windows. cbSize is the desktop's 52 or the structure's own size. False for other
 //   windows, a null Info or another cbSize.
-// - KIVAnimateWindow: shows or hides (AW_HIDE) the window, revealing or covering it progressively
-//   from the side the direction flags name (or from the centre with AW_CENTER) through its mask,
-//   or fading a top-level window with AW_BLEND; blocks for Time milliseconds (at most 10 s) and
-//   repaints the window on each step, as the desktop's call does. False when the handle is unknown
-//   or the window is already shown (hidden) by its own visibility flag.
+// - KIVAnimateWindow: the framework's AnimateWindow (framework/Forms.h): shows or hides (AW_HIDE)
+//   the window, sliding its content in or out (AW_SLIDE) or revealing it in place (a roll) from
+//   the side the direction flags name, or from the centre with AW_CENTER, or fading a top-level
+//   window with AW_BLEND; blocks for Time milliseconds (at most 10 s), each step reaching the
+//   screen before the next. False when the handle is unknown or the window is already shown
+//   (hidden) by its own visibility flag.
 bool KIVGetScrollBarInfo(HWND Window, LONG IdObject, tagSCROLLBARINFO* Info);
 bool KIVGetComboBoxInfo(HWND Window, tagCOMBOBOXINFO* Info);
 bool KIVAnimateWindow(HWND Window, DWORD Time, DWORD Flags);

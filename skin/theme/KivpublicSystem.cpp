@@ -2,16 +2,15 @@
 #include "skin/theme/Kivpublic.h"
 
 #include "framework/Font.h"
+#include "framework/Forms.h"
 #include "framework/Graphics.h"
 #include "platform/WinBase.h"
 #include "platform/WinMessages.h"
 
 #include <QAbstractScrollArea>
-#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QThread>
 #include <QWidget>
 #include <algorithm>
 #include <cstring>
@@ -21,11 +20,6 @@ bool g_KivkitConverting = false;
 namespace {
 
 QWidget* WidgetOf(HWND Window) { return qobject_cast<QWidget*>(WindowReceiver(Window)); }
-
-// Longest an animation may block.
-constexpr DWORD MaxAnimationMs = 10000;
-// Pause between the steps of an animation.
-constexpr unsigned long AnimationStepMs = 10;
 
 // ---- the implementations the system functions resolve to ----
 
@@ -80,92 +74,6 @@ bool QtGetScrollBarInfo(HWND Window, LONG IdObject, tagSCROLLBARINFO* Info)
     return true;
 }
 
-// The visible part of a w x h window at animation position t (0 hidden, 1 whole).
-QRect RevealRect(int w, int h, double t, DWORD Flags)
-{
-    const int rw = int(w * t + 0.5), rh = int(h * t + 0.5);
-    if (Flags & AW_CENTER)
-        return QRect((w - rw) / 2, (h - rh) / 2, rw, rh);
-    QRect r(0, 0, w, h);
-    if (Flags & AW_HOR_POSITIVE)
-        r.setWidth(rw);
-    else if (Flags & AW_HOR_NEGATIVE)
-        r = QRect(w - rw, r.top(), rw, r.height());
-    if (Flags & AW_VER_POSITIVE)
-        r.setHeight(rh);
-    else if (Flags & AW_VER_NEGATIVE)
-        r = QRect(r.left(), h - rh, r.width(), rh);
-    return r;
-}
-
-bool QtAnimateWindow(HWND Window, DWORD Time, DWORD Flags)
-{
-    QWidget* w = WidgetOf(Window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return false;
-    }
-    const bool hide = (Flags & AW_HIDE) != 0;
-    // Showing a shown window or hiding a hidden one fails, as on the desktop. The window's own
-    // visibility counts, not its parents'.
-    if (hide == w->isHidden())
-        return false;
-    const bool blend = (Flags & AW_BLEND) && w->isWindow();
-    const DWORD directions = AW_HOR_POSITIVE | AW_HOR_NEGATIVE | AW_VER_POSITIVE | AW_VER_NEGATIVE | AW_CENTER;
-    const bool reveal = !blend && (Flags & directions) != 0;
-    const QRegion original = w->mask();
-    const bool hadMask = !original.isEmpty();
-
-    auto apply = [&](double t) {
-        if (blend) {
-            w->setWindowOpacity(t);
-        } else if (reveal) {
-            QRegion r(RevealRect(w->width(), w->height(), t, Flags));
-            if (hadMask)
-                r &= original;
-            w->setMask(r.isEmpty() ? QRegion(-2, -2, 1, 1) : r);
-        }
-    };
-
-    const DWORD duration = std::min(Time, MaxAnimationMs);
-    if (!hide) {
-        apply(duration > 0 ? 0.0 : 1.0);
-        const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
-        if (!(Flags & AW_ACTIVATE))
-            w->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        w->show();
-        w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
-        if (Flags & AW_ACTIVATE) {
-            w->raise();
-            w->activateWindow();
-        }
-    }
-    if (duration > 0 && (blend || reveal)) {
-        QElapsedTimer clock;
-        clock.start();
-        for (;;) {
-            const qint64 elapsed = clock.elapsed();
-            if (elapsed >= qint64(duration))
-                break;
-            const double f = double(elapsed) / double(duration);
-            apply(hide ? 1.0 - f : f);
-            w->repaint();
-            QThread::msleep(AnimationStepMs);
-        }
-    }
-    if (hide)
-        w->hide();
-    if (blend)
-        w->setWindowOpacity(1.0);
-    if (reveal) {
-        if (hadMask)
-            w->setMask(original);
-        else
-            w->clearMask();
-    }
-    return true;
-}
-
 }  // namespace
 
 void* KivSystemProcAddress(const char* Name)
@@ -175,11 +83,11 @@ void* KivSystemProcAddress(const char* Name)
         void* Proc;
     };
     // The library's export table: the implementations on Qt, by the system's names (the combo-box
-    // geometry is the framework's).
+    // geometry and the window animation are the framework's).
     static const TExport exports[] = {
         {"GetScrollBarInfo", reinterpret_cast<void*>(&QtGetScrollBarInfo)},
         {"GetComboBoxInfo", reinterpret_cast<void*>(&GetComboBoxInfo)},
-        {"AnimateWindow", reinterpret_cast<void*>(&QtAnimateWindow)},
+        {"AnimateWindow", reinterpret_cast<void*>(&AnimateWindow)},
     };
     if (!Name)
         return nullptr;

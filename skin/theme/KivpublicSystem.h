@@ -28,16 +28,7 @@ struct tagSCROLLBARINFO {
     DWORD rgstate[CCHILDREN_SCROLLBAR + 1] = {};
 };
 
-// KIVAnimateWindow flags.
-constexpr DWORD AW_HOR_POSITIVE = 0x00000001;
-constexpr DWORD AW_HOR_NEGATIVE = 0x00000002;
-constexpr DWORD AW_VER_POSITIVE = 0x00000004;
-constexpr DWORD AW_VER_NEGATIVE = 0x00000008;
-constexpr DWORD AW_CENTER = 0x00000010;
-constexpr DWORD AW_HIDE = 0x00010000;
-constexpr DWORD AW_ACTIVATE = 0x00020000;
-constexpr DWORD AW_SLIDE = 0x00040000;
-constexpr DWORD AW_BLEND = 0x00080000;
+// KIVAnimateWindow takes the platform's AW_ flags (platform/WinUser.h).
 
 // The system library the three functions are looked up in: its exported functions by name, or
 // null for a name it does not export. Loaded on first use and shared by the three.

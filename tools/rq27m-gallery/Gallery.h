@@ -93,3 +93,15 @@ bool RegisterGallerySection(const TGallerySection& Section);
 
 #define RQ_GALLERY_SECTION(Fn, Order) \
     static const bool Fn##_registered = RegisterGallerySection({#Fn, Order, &Fn})
+
+// A window of its own shown next to the pages, one per look (an MDI form with its children, ...):
+// Make builds it in the look, not shown yet; --screenshot writes it as <look>-<Name>.png.
+struct TGalleryWindow {
+    const char* Name;
+    TForm* (*Make)(TkivUIStyle Style, TkivFileTheme* Theme);
+};
+
+std::vector<TGalleryWindow>& GalleryWindows();
+bool RegisterGalleryWindow(const TGalleryWindow& Window);
+
+#define RQ_GALLERY_WINDOW(Name, Fn) static const bool Fn##_window = RegisterGalleryWindow({Name, &Fn})

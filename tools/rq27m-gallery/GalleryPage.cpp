@@ -112,3 +112,15 @@ bool RegisterGallerySection(const TGallerySection& Section)
     std::stable_sort(s.begin(), s.end(), [](const auto& a, const auto& b) { return a.Order < b.Order; });
     return true;
 }
+
+std::vector<TGalleryWindow>& GalleryWindows()
+{
+    static std::vector<TGalleryWindow> windows;
+    return windows;
+}
+
+bool RegisterGalleryWindow(const TGalleryWindow& Window)
+{
+    GalleryWindows().push_back(Window);
+    return true;
+}

@@ -123,6 +123,30 @@ int main(int argc, char* argv[])
                 }
             }
         }
+        // The windows of their own, one per look.
+        for (TGalleryPage& page : pages) {
+            for (const TGalleryWindow& window : GalleryWindows()) {
+                TForm* form = window.Make(page.Style(), page.Theme());
+                form->SetLeft(form->Left() + x);
+                x += 40;
+                form->Show();
+                QElapsedTimer waited;
+                waited.start();
+                while (!form->Widget()->isActiveWindow() && waited.elapsed() < 1000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                QCoreApplication::processEvents();
+                if (shotDir.isEmpty())
+                    continue;
+                const QString path = QDir(shotDir).filePath(page.LookName() + QLatin1Char('-') +
+                                                            QString::fromLatin1(window.Name) + QStringLiteral(".png"));
+                if (!form->Widget()->grab().toImage().save(path, "PNG")) {
+                    std::fprintf(stderr, "rq27m-gallery: could not write %s\n", qPrintable(path));
+                    rc = 1;
+                } else {
+                    std::printf("%s\n", qPrintable(path));
+                }
+            }
+        }
         if (shotDir.isEmpty() && !pages.empty())
             application->Run();
     } catch (const Exception& e) {
