@@ -66,12 +66,12 @@ protected:
             // Generous: a sanitizer build on a busy machine starts slowly; this is not a speed test.
             // (QProcess learns that the program ended only inside one of its waits.)
             window = x.FindWindow(QStringLiteral("^RQ_27M$"), 30000, [&] { return !app.waitForFinished(1); });
-            if (window.isEmpty() && !app.waitForFinished(1000))
+            if (window.isEmpty() && !testsupport::HasEnded(app, 1000))
                 break;
         }
         if (window.isEmpty()) {
             const QString windows = x.DescribeWindows(app.processId());
-            const bool ended = app.waitForFinished(1000);
+            const bool ended = testsupport::HasEnded(app, 1000);
             FAIL() << "the window did not appear; the program "
                    << (ended ? QStringLiteral("ended with exit code %1 (status %2)").arg(app.exitCode()).arg(int(app.exitStatus()))
                              : QStringLiteral("is still running"))

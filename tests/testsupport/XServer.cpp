@@ -36,6 +36,13 @@ void EndProcess(QProcess& Process)
     }
 }
 
+bool HasEnded(QProcess& Process, int Ms)
+{
+    if (Process.state() != QProcess::NotRunning)
+        Process.waitForFinished(Ms);
+    return Process.state() == QProcess::NotRunning;
+}
+
 bool TXServer::Available() { return !Tool("Xvfb").isEmpty() && !Tool("xdotool").isEmpty(); }
 
 TXServer::~TXServer() { EndProcess(FXvfb); }

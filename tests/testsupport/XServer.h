@@ -57,5 +57,8 @@ private:
 
 // Ends a process: asks it to terminate, then kills it.
 void EndProcess(QProcess& Process);
+// Whether the process has ended, waiting up to Ms for it. (QProcess::waitForFinished answers false
+// for a process that had already ended, which is not "still running".)
+bool HasEnded(QProcess& Process, int Ms);
 
 }  // namespace testsupport

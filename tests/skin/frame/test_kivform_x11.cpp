@@ -32,12 +32,12 @@ protected:
             ASSERT_TRUE(probe.waitForStarted(5000));
             // (QProcess learns that the program ended only inside one of its waits.)
             window = x.FindWindow(QStringLiteral("^RQ_27M$"), 30000, [&] { return !probe.waitForFinished(1); });
-            if (window.isEmpty() && !probe.waitForFinished(1000))
+            if (window.isEmpty() && !testsupport::HasEnded(probe, 1000))
                 break;
         }
         if (window.isEmpty()) {
             const QString windows = x.DescribeWindows(probe.processId());
-            const bool ended = probe.waitForFinished(1000);
+            const bool ended = testsupport::HasEnded(probe, 1000);
             FAIL() << "the window did not appear; the program " << (ended ? "ended" : "is still running") << " (exit code "
                    << probe.exitCode() << "); " << windows.toStdString()
                    << "it said: " << probe.readAllStandardError().toStdString();

@@ -48,7 +48,7 @@ protected:
             probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=KivMDIFormX11Probe.Run")});
             ASSERT_TRUE(probe.waitForStarted(5000));
             window = x.FindWindow(QStringLiteral("^MDI probe$"), 30000, [&] { return !probe.waitForFinished(1); });
-            if (window.isEmpty() && !probe.waitForFinished(1000))
+            if (window.isEmpty() && !testsupport::HasEnded(probe, 1000))
                 break;
         }
         ASSERT_FALSE(window.isEmpty()) << "the window did not appear: " << probe.readAllStandardError().toStdString();

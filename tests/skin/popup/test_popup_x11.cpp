@@ -38,12 +38,12 @@ protected:
             probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PopupX11Probe.Run")});
             ASSERT_TRUE(probe.waitForStarted(5000));
             owner = x.FindWindow(QStringLiteral("^PopupFocusOwner$"), 30000, [&] { return !probe.waitForFinished(1); });
-            if (owner.isEmpty() && !probe.waitForFinished(1000))
+            if (owner.isEmpty() && !testsupport::HasEnded(probe, 1000))
                 break;
         }
         if (owner.isEmpty()) {
             const QString windows = x.DescribeWindows(probe.processId());
-            const bool ended = probe.waitForFinished(1000);
+            const bool ended = testsupport::HasEnded(probe, 1000);
             FAIL() << "the window did not appear; the program " << (ended ? "ended" : "is still running")
                    << " (exit code " << probe.exitCode() << "); " << windows.toStdString()
                    << "it said: " << probe.readAllStandardError().toStdString();
