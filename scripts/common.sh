@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-wine fonts-wqy-microhei
   ccache
   libxcb1-dev
+  desktop-file-utils
 )
 
 # What the sanitizer leg needs beyond the normal build: clang with its sanitizer and libFuzzer

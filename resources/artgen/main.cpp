@@ -3,8 +3,10 @@
 //   rq-artgen --catalog FILE --bitmaps DIR    every catalog bitmap as DIR/<NAME>.bmp
 //   rq-artgen --catalog FILE --sheets DIR     contact sheets DIR/<Style>.png with in-use previews
 //   rq-artgen --pictures DIR                  the pictures of the main window's stored definition
+//   rq-artgen --icons DIR                     the application icon as DIR/rq27m-<size>.png
 //
 // Output is deterministic: the same program writes the same bytes on every run.
+#include "resources/artgen/AppIcon.h"
 #include "resources/artgen/ArtRegistry.h"
 #include "resources/artgen/BmpWriter.h"
 #include "resources/artgen/ContactSheet.h"
@@ -64,7 +66,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    QString catalogPath, bitmapsDir, sheetsDir, picturesDir;
+    QString catalogPath, bitmapsDir, sheetsDir, picturesDir, iconsDir;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -77,10 +79,12 @@ int main(int argc, char** argv)
             sheetsDir = args[++i];
         else if (a == QLatin1String("--pictures") && hasValue)
             picturesDir = args[++i];
+        else if (a == QLatin1String("--icons") && hasValue)
+            iconsDir = args[++i];
         else
-            return fail(QStringLiteral("usage: rq-artgen --catalog FILE [--bitmaps DIR] [--sheets DIR] | --pictures DIR"));
+            return fail(QStringLiteral("usage: rq-artgen --catalog FILE [--bitmaps DIR] [--sheets DIR] | --pictures DIR | --icons DIR"));
     }
-    if (bitmapsDir.isEmpty() && sheetsDir.isEmpty() && picturesDir.isEmpty())
+    if (bitmapsDir.isEmpty() && sheetsDir.isEmpty() && picturesDir.isEmpty() && iconsDir.isEmpty())
         return fail(QStringLiteral("nothing to do"));
 
     if (!bitmapsDir.isEmpty() || !sheetsDir.isEmpty()) {
@@ -100,12 +104,23 @@ int main(int argc, char** argv)
                     return fail(QStringLiteral("cannot write %1").arg(path));
             }
         }
-        if (!sheetsDir.isEmpty() && !writeContactSheets(sheetsDir, catalog, images, &error))
-            return fail(error);
+        if (!sheetsDir.isEmpty()) {
+            if (!writeContactSheets(sheetsDir, catalog, images, &error))
+                return fail(error);
+            // The application icon has a sheet of its own beside the styles'.
+            const QString iconSheet = QDir(sheetsDir).filePath(QStringLiteral("AppIcon.png"));
+            if (!appIconSheet().save(iconSheet, "PNG"))
+                return fail(QStringLiteral("cannot write %1").arg(iconSheet));
+        }
     }
     if (!picturesDir.isEmpty()) {
         QString error;
         if (!writeMainWindowPictures(picturesDir, &error))
+            return fail(error);
+    }
+    if (!iconsDir.isEmpty()) {
+        QString error;
+        if (!writeAppIcons(iconsDir, &error))
             return fail(error);
     }
     return 0;

@@ -11,6 +11,7 @@
 #include "skin/theme/Kivpublic.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -79,7 +80,12 @@ void TkivFileTheme::SetThemeFile(const String& Value)
         // Stored forms may carry paths written on the desktop, with backslashes.
         const String name = Value.mid(LastDelimiter(QStringLiteral("/\\:"), Value));
         if (!name.isEmpty()) {
-            std::vector<String> dirs{QCoreApplication::applicationDirPath()};
+            // After the application's directory, the skins installed with the program (found
+            // relative to it, wherever the package put it), then the system's skin directories.
+            const String appDir = QCoreApplication::applicationDirPath();
+            std::vector<String> dirs{appDir};
+            if (!appDir.isEmpty())
+                dirs.push_back(QDir::cleanPath(appDir + QStringLiteral("/../share/rq27m/skins")));
             for (const char* d : KIV_SYSTEM_SKIN_DIRS)
                 dirs.push_back(QString::fromLatin1(d));
             for (const String& d : dirs) {

@@ -28,7 +28,8 @@ class TkivBuiltInFileTheme;
 bool UsingFileTheme(TkivFileTheme* FileTheme, TkivUIStyle Style, TkivUIStyle& EffectiveStyle);
 
 // The places a skin file is looked for when ThemeFile names one that does not exist, after the
-// application's directory: the local and the packaged system skin directories.
+// application's directory and the skins installed beside the program (../share/rq27m/skins
+// relative to it): the local and the packaged system skin directories.
 inline const char* const KIV_SYSTEM_SKIN_DIRS[] = {"/usr/local/share/rq27m/skins", "/usr/share/rq27m/skins"};
 
 class TkivFileTheme : public TComponent {
@@ -44,10 +45,11 @@ public:
     // Full path of the loaded skin file; empty until a file has been found.
     String ThemeFile() const { return FThemeFile; }
     // Looks for the file: the path itself, then its file name in the application's directory, in
-    // /usr/local/share/rq27m/skins and in /usr/share/rq27m/skins. A file found nowhere changes
-    // nothing. Otherwise ThemeFile becomes the found path and Ready tells whether it loaded; the
-    // owner form's skinned components that use this theme then re-read their look, and a skinned
-    // form frame using it has its frame recomputed (when ThemeFile was set before).
+    // ../share/rq27m/skins relative to it, in /usr/local/share/rq27m/skins and in
+    // /usr/share/rq27m/skins. A file found nowhere changes nothing. Otherwise ThemeFile becomes
+    // the found path and Ready tells whether it loaded; the owner form's skinned components that
+    // use this theme then re-read their look, and a skinned form frame using it has its frame
+    // recomputed (when ThemeFile was set before).
     void SetThemeFile(const String& Value);
     String Password() const { return FPassword; }
     // Stores the password; a non-empty one reloads the current skin with it.

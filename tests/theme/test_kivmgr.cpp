@@ -274,6 +274,34 @@ TEST(FileTheme, BareFileNameFoundInTheApplicationDirectoryStoresTheFullPath)
     EXPECT_TRUE(desktop.Ready()) << "a desktop path stored in a form";
 }
 
+TEST(FileTheme, BareFileNameFoundAmongTheSkinsInstalledBesideTheProgram)
+{
+    // An installed program lives in <prefix>/bin and its skins in <prefix>/share/rq27m/skins.
+    const QDir appDir(QCoreApplication::applicationDirPath());
+    const QString skinsDir = QDir::cleanPath(appDir.filePath(QStringLiteral("../share/rq27m/skins")));
+    const bool created = !QFileInfo::exists(skinsDir);
+    ASSERT_TRUE(QDir().mkpath(skinsDir));
+    const QString name = QStringLiteral("rq-installed-skin-%1.kvt").arg(QCoreApplication::applicationPid());
+    const QString installed = QDir(skinsDir).filePath(name);
+    ASSERT_TRUE(WriteFile(installed, SkinBytes(SkinColor)));
+    struct Remove {
+        QString file, dir;
+        bool created;
+        ~Remove()
+        {
+            QFile::remove(file);
+            if (created)
+                QDir().rmpath(dir); // only the empty folders made here
+        }
+    } cleanup{installed, skinsDir, created};
+
+    TkivFileTheme theme(nullptr);
+    theme.SetThemeFile(QStringLiteral("C:\\Skins\\") + name);
+    EXPECT_TRUE(theme.Ready());
+    EXPECT_EQ(theme.ThemeFile(), installed) << "the found path, without ../ in it";
+    EXPECT_EQ(theme.GetColor(SKIN2_FORMCOLOR), SkinColor);
+}
+
 TEST(FileTheme, AFileFoundNowhereChangesNothingAFailedLoadMakesItNotReady)
 {
     SkinDir dir;

@@ -51,6 +51,11 @@ const char kUsage[] =
     "  --garbage HEX         send these bytes before every response\n"
     "  --frame-timeout MS    an incomplete command older than this counts as other bytes\n"
     "                        (default 500)\n"
+    "Swapping modules (as on a production line):\n"
+    "  --absent              start with no module attached\n"
+    "  SIGUSR1 removes the module: bytes received are dropped, nothing is answered.\n"
+    "  SIGUSR2 attaches a fresh module with the initial parameters.\n"
+    "  Each change prints \"MODULE removed\" or \"MODULE attached\" on standard output.\n"
     "Output:\n"
     "  --state-file PATH     rewrite PATH (key=value lines) after every change\n"
     "  --verbose             log commands and parameter changes on stderr\n"
@@ -68,9 +73,10 @@ const char kUsage[] =
 
 int gSignalPipe[2] = {-1, -1};
 
-void OnSignal(int)
+// The signal pipe carries what to do: 'q' quit, 'r' remove the module, 'a' attach a fresh one.
+void OnSignal(int sig)
 {
-    const char c = 1;
+    const char c = sig == SIGUSR1 ? 'r' : sig == SIGUSR2 ? 'a' : 'q';
     const ssize_t ignored = write(gSignalPipe[1], &c, 1);
     (void)ignored;
 }
@@ -221,6 +227,16 @@ public:
         }
     }
 
+    // Forgets everything not yet sent (the module that was to send it has gone).
+    void Clear()
+    {
+        FQueue.clear();
+        FOffset = 0;
+        FSince = -1;
+        FQueued = 0;
+        FOverflowing = false;
+    }
+
     // True when the front piece is due and waits for room in the port.
     bool WantsToWrite(int64_t now) const { return !FQueue.empty() && FQueue.front().Due <= now; }
 
@@ -295,7 +311,7 @@ int main(int argc, char** argv)
     enum {
         optPort = 1000, optPortsDir, optFrequency, optProductId, optDataRate, optBaudCode, optParityCode, optSilent,
         optEcho, optReply, optNoAnswer, optDelay, optSplit, optSplitDelay, optInner0A, optGarbage, optFrameTimeout,
-        optStateFile, optVerbose, optTrace, optListPorts, optHelp
+        optStateFile, optVerbose, optTrace, optListPorts, optHelp, optAbsent
     };
     static const option kOptions[] = {
         {"port", required_argument, nullptr, optPort},
@@ -320,6 +336,7 @@ int main(int argc, char** argv)
         {"trace", no_argument, nullptr, optTrace},
         {"list-ports", no_argument, nullptr, optListPorts},
         {"help", no_argument, nullptr, optHelp},
+        {"absent", no_argument, nullptr, optAbsent},
         {nullptr, 0, nullptr, 0},
     };
 
@@ -328,7 +345,7 @@ int main(int argc, char** argv)
     TModuleSimulator::DefaultParams(params);
     long port = 1;
     std::string stateFile;
-    bool verbose = false, trace = false, listPorts = false;
+    bool verbose = false, trace = false, listPorts = false, present = true;
 
     auto bad = [&](const char* what, const char* value) {
         std::fprintf(stderr, "rq27m-sim: invalid %s: %s\n(see --help)\n", what, value ? value : "(none)");
@@ -442,6 +459,9 @@ int main(int argc, char** argv)
         case optHelp:
             std::fputs(kUsage, stdout);
             return 0;
+        case optAbsent:
+            present = false;
+            break;
         default:
             std::fputs("(see --help)\n", stderr);
             return 2;
@@ -480,12 +500,16 @@ int main(int argc, char** argv)
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGHUP, &sa, nullptr);
+    sigaction(SIGUSR1, &sa, nullptr);
+    sigaction(SIGUSR2, &sa, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
     if (!stateFile.empty() && !WriteStateFile(stateFile, sim))
         std::fprintf(stderr, "rq27m-sim: cannot write %s: %s\n", stateFile.c_str(), std::strerror(errno));
     std::printf("READY port=COM%ld link=%s slave=%s\n", port, link.c_str(), pty.SlavePath().c_str());
     std::printf("PARAMS %s\n", sim.DescribeParams().c_str());
+    if (!present)
+        std::printf("MODULE removed\n");
     std::fflush(stdout);
 
     TOutput output;
@@ -494,7 +518,7 @@ int main(int argc, char** argv)
     for (;;) {
         int64_t now = NowMs();
         int64_t wake = output.NextWake(now);
-        const int64_t deadline = sim.NextDeadline();
+        const int64_t deadline = present ? sim.NextDeadline() : -1;
         if (deadline >= 0 && (wake < 0 || deadline < wake))
             wake = deadline;
         const int timeout = wake < 0 ? -1 : int(std::clamp<int64_t>(wake - now, 0, 60000));
@@ -506,7 +530,30 @@ int main(int argc, char** argv)
             exitCode = 1;
             break;
         }
-        if (fds[1].revents & POLLIN)
+        bool quit = false;
+        if (fds[1].revents & POLLIN) {
+            char what[64];
+            const ssize_t got = read(gSignalPipe[0], what, sizeof what);
+            for (ssize_t i = 0; i < got && !quit; ++i) {
+                if (what[i] == 'q') {
+                    quit = true;
+                } else if (what[i] == 'r' && present) {
+                    present = false;
+                    output.Clear();
+                    std::printf("MODULE removed\n");
+                } else if (what[i] == 'a' && !present) {
+                    // A fresh module: the initial parameters, nothing half-received.
+                    present = true;
+                    sim = TModuleSimulator(options);
+                    sim.SetParams(params);
+                    std::printf("MODULE attached\nPARAMS %s\n", sim.DescribeParams().c_str());
+                    if (!stateFile.empty() && !WriteStateFile(stateFile, sim))
+                        std::fprintf(stderr, "rq27m-sim: cannot write %s: %s\n", stateFile.c_str(), std::strerror(errno));
+                }
+            }
+            std::fflush(stdout);
+        }
+        if (quit)
             break;
         now = NowMs();
         log.clear();
@@ -515,8 +562,9 @@ int main(int argc, char** argv)
             const ssize_t n = read(pty.MasterFd(), buf, sizeof buf);
             if (n > 0) {
                 if (trace)
-                    std::fprintf(stderr, "RX %s\n", HexBytes(buf, size_t(n)).c_str());
-                output.Schedule(sim.Feed(buf, size_t(n), now, &log), now);
+                    std::fprintf(stderr, "RX %s%s\n", HexBytes(buf, size_t(n)).c_str(), present ? "" : " (no module)");
+                if (present)
+                    output.Schedule(sim.Feed(buf, size_t(n), now, &log), now);
             } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
                 std::fprintf(stderr, "rq27m-sim: the pseudo-terminal failed: %s\n",
                              n == 0 ? "end of file" : std::strerror(errno));
@@ -524,7 +572,8 @@ int main(int argc, char** argv)
                 break;
             }
         }
-        output.Schedule(sim.Tick(now, &log), now);
+        if (present)
+            output.Schedule(sim.Tick(now, &log), now);
         if (verbose)
             for (const std::string& line : log)
                 std::fprintf(stderr, "%s\n", line.c_str());
