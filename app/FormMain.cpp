@@ -204,6 +204,8 @@ void TForm1::btn_WriteAllClick(TObject*)
 {
     ModuleParams p = serial->Params();
     p.frequencyMHz = kivNumberEdit_RfFrequency->Value();
+    if (!receivedFrequencyText.isEmpty() && kivNumberEdit_RfFrequency->Text() == receivedFrequencyText)
+        p.frequencyMHz = receivedFrequency;
     p.dataRateCode = uint8_t(kivComboBox_RfFactor->ItemIndex() & 0xFF);
     p.productId[0] = LowByteOfTrunc(kivNumberEdit_CustID_H->Value());
     p.productId[1] = LowByteOfTrunc(kivNumberEdit_CustID_L->Value());
@@ -226,6 +228,13 @@ void TForm1::OnParamsReceived(TMessage&)
     const ModuleParams p = serial->Params();
     SetStatusText(QStringLiteral("Successful"), 1);
     kivNumberEdit_RfFrequency->SetText(FloatToStr(p.frequencyMHz));
+    uint8_t frequencyBytes[3];
+    if (FrequencyBytesOfDecoded(p.frequencyMHz, frequencyBytes)) {
+        receivedFrequencyText = kivNumberEdit_RfFrequency->Text();
+        receivedFrequency = FrequencyCarrying(frequencyBytes);
+    } else {
+        receivedFrequencyText.clear();
+    }
     kivComboBox_RfFactor->SetItemIndex(p.dataRateCode);
     kivNumberEdit_CustID_H->SetValue(p.productId[0]);
     kivNumberEdit_CustID_L->SetValue(p.productId[1]);

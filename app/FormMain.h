@@ -1,6 +1,13 @@
 // TForm1: the configurator's main window. It lists the serial ports, opens and closes the chosen
 // one, sends the module's read and write commands, shows a decoded response in its controls,
 // reports progress and time-outs in the status bar, and works as a small serial terminal.
+//
+// Decisions:
+// - Write All after Read All writes back the frequency that was read, to the bit: the frequency
+//   box shows the decoded value, and encoding that number again (the fraction is truncated) gives
+//   one step less for about one byte pattern in twenty. While the box still shows the text the
+//   last response put there, Write All sends a value that encodes to exactly the bytes received;
+//   a frequency the user typed is encoded as typed.
 #pragma once
 
 #include "framework/ComCtrls.h"
@@ -111,6 +118,10 @@ private:
     UINT recvMessage = 0;
     std::atomic<int32_t> idleTicks{-1};
     uint8_t lastFrame[1024] = {};
+    // The frequency box's text as the last response set it, and a value carrying that response's
+    // frequency bytes exactly (see Decisions).
+    String receivedFrequencyText;
+    double receivedFrequency = 0;
     // The reader thread asks for the RX box to be cleared through a posted message, at most one
     // outstanding at a time. The timer withdraws the request (and resets idleTicks) inside the
     // serial object's locked step that takes the received bytes.

@@ -50,6 +50,34 @@ double DecodeFrequency(uint8_t intPart, uint8_t fracHigh, uint8_t fracLow)
     return MulExtended(units, k12_8);
 }
 
+double FrequencyCarrying(const uint8_t bytes[3])
+{
+    double f = DecodeFrequency(bytes[0], bytes[1], bytes[2]);
+    for (int step = 0; step < 8; ++step) {
+        uint8_t b[3];
+        EncodeFrequency(f, b);
+        if (b[0] == bytes[0] && b[1] == bytes[1] && b[2] == bytes[2])
+            return f;
+        f = std::nextafter(f, HUGE_VAL);
+    }
+    // Not reached for any byte pattern (a test covers them all); the middle of the step is safe.
+    return (double(bytes[0]) + (double(unsigned(bytes[1]) * 256u + bytes[2]) + 0.5) / 65536.0) * 12.8;
+}
+
+bool FrequencyBytesOfDecoded(double mhz, uint8_t out[3])
+{
+    if (!std::isfinite(mhz))
+        return false;
+    const double steps = std::nearbyint(mhz / 12.8 * 65536.0);
+    if (steps < 0 || steps > double(0xFFFFFF))
+        return false;
+    const auto n = uint32_t(steps);
+    out[0] = uint8_t(n >> 16);
+    out[1] = uint8_t(n >> 8);
+    out[2] = uint8_t(n);
+    return true;
+}
+
 uint8_t FrameChecksum(const uint8_t frame[kModuleFrameSize])
 {
     unsigned sum = 0;

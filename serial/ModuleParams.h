@@ -26,6 +26,14 @@ extern const uint8_t kReadCommand[kModuleFrameSize];
 void EncodeFrequency(double mhz, uint8_t out[3]);
 // (intPart + (fracHigh × 256 + fracLow) / 65536) × 12.8; 26 48 00 gives exactly 490.
 double DecodeFrequency(uint8_t intPart, uint8_t fracHigh, uint8_t fracLow);
+// Decoding and encoding again gives one step less for about one byte pattern in twenty (the
+// decoded value lies a hair below the step and encoding truncates). FrequencyCarrying answers a
+// frequency whose encoding is exactly these bytes, so a value read from a module can be written
+// back unchanged.
+double FrequencyCarrying(const uint8_t bytes[3]);
+// The frame bytes a frequency from DecodeFrequency came from (the nearest step); false when the
+// value is not within the frame's range.
+bool FrequencyBytesOfDecoded(double mhz, uint8_t out[3]);
 
 // Sum of bytes 0..11 modulo 256.
 uint8_t FrameChecksum(const uint8_t frame[kModuleFrameSize]);

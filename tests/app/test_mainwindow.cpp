@@ -215,6 +215,39 @@ TEST_F(MainWindow, WriteAllBuildsTheCommandFromTheControls)
     EXPECT_EQ(uint8_t(sent[10]), 0x00);  // no baud selection: -1 + 1
 }
 
+// Read All then Write All writes back the frequency bytes that were read, also for the patterns
+// whose decoded value encodes one step lower; a frequency typed afterwards is encoded as typed.
+TEST_F(MainWindow, WriteAllAfterReadAllKeepsTheFrequencyBytes)
+{
+    OpenPort("COM3");
+    struct TCase {
+        const char* response;
+        const char* written;  // frame bytes 6..8 of the following Write All
+    };
+    const TCase cases[] = {
+        {"AF F2 01 02 03 04 BB 00 00 03 04 00 00 0A", "BB 00 00"},  // 2393.6: decodes a hair low
+        {"AF F2 01 02 03 04 21 E6 66 03 04 00 00 0A", "21 E6 66"},
+        {"AF F2 01 02 03 04 26 48 00 03 04 00 00 0A", "26 48 00"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.response);
+        pty3->Drain();
+        form->btn_ReadAll->Click();
+        ASSERT_EQ(ReadFrom(pty3, 14).size(), 14);
+        const QByteArray response = Hex(c.response);
+        ASSERT_TRUE(pty3->Write(response.constData(), size_t(response.size())));
+        ASSERT_TRUE(WaitFor([&] { return Panel(1) == QStringLiteral("Successful"); }));
+        form->btn_WriteAll->Click();
+        const QByteArray sent = ReadFrom(pty3, 14);
+        ASSERT_EQ(sent.size(), 14);
+        EXPECT_EQ(sent.mid(6, 3), Hex(c.written));
+    }
+    // Typed over: the typed value is encoded (truncating), not the value that was read.
+    form->kivNumberEdit_RfFrequency->SetText(QStringLiteral("400.15"));
+    form->btn_WriteAll->Click();
+    EXPECT_EQ(ReadFrom(pty3, 14).mid(6, 3), Hex("1F 42 FF"));
+}
+
 TEST_F(MainWindow, NoResponseTimesOutAtTheFifteenthTick)
 {
     OpenPort("COM3");

@@ -118,6 +118,28 @@ TEST(Frequency, DecodedBytesEncodeBackForTheWindowsRange)
     }
 }
 
+TEST(Frequency, EveryDecodedValueGivesBackItsBytesAndACarryingValue)
+{
+    // Outside the 400..500 MHz band some decoded values encode one step lower (2393.6 MHz, BB 00 00,
+    // encodes as BA FF FF); the bytes are still found from the decoded value, and FrequencyCarrying
+    // gives a value that encodes to them exactly.
+    uint8_t lower[3];
+    EncodeFrequency(DecodeFrequency(0xBB, 0x00, 0x00), lower);
+    EXPECT_EQ(Bytes(lower, 3), std::vector<uint8_t>({0xBA, 0xFF, 0xFF}));
+    for (uint32_t n = 0; n <= 0xFFFFFF; n += (n < 0x10000 || n > 0xFF0000) ? 1 : 13) {
+        const uint8_t in[3] = {uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+        uint8_t found[3] = {};
+        ASSERT_TRUE(FrequencyBytesOfDecoded(DecodeFrequency(in[0], in[1], in[2]), found)) << n;
+        ASSERT_EQ(Bytes(found, 3), Bytes(in, 3)) << n;
+        uint8_t carried[3];
+        EncodeFrequency(FrequencyCarrying(in), carried);
+        ASSERT_EQ(Bytes(carried, 3), Bytes(in, 3)) << n;
+    }
+    uint8_t out[3];
+    for (double bad : {-0.1, 3276.8, std::nan(""), HUGE_VAL})
+        EXPECT_FALSE(FrequencyBytesOfDecoded(bad, out)) << bad;
+}
+
 TEST(ExtendedProduct, MatchesX87ExtendedPrecisionWhereAvailable)
 {
 #if defined(__x86_64__) || defined(__i386__)

@@ -90,20 +90,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
 
 }  // namespace
 
-double FrequencyCarrying(const uint8_t bytes[3])
-{
-    double f = DecodeFrequency(bytes[0], bytes[1], bytes[2]);
-    for (int step = 0; step < 8; ++step) {
-        uint8_t b[3];
-        EncodeFrequency(f, b);
-        if (b[0] == bytes[0] && b[1] == bytes[1] && b[2] == bytes[2])
-            return f;
-        f = std::nextafter(f, HUGE_VAL);
-    }
-    // Not reached for any byte pattern (a test covers them all); the middle of the step is safe.
-    return (double(bytes[0]) + (double(unsigned(bytes[1]) * 256u + bytes[2]) + 0.5) / 65536.0) * 12.8;
-}
-
 ModuleParams ParamsFromBytes(const uint8_t b[10])
 {
     ModuleParams p;

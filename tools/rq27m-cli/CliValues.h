@@ -44,8 +44,8 @@ struct TModuleFields {
     bool Empty() const { return !FrequencyMHz && !DataRateCode && !ProductId && !BaudCode && !ParityCode; }
 };
 
-// A frequency in MHz whose encoding is exactly these three frame bytes (see Decisions).
-double FrequencyCarrying(const uint8_t bytes[3]);
+// A frequency in MHz whose encoding is exactly these three frame bytes (serial/ModuleParams.h).
+using ::FrequencyCarrying;
 // The record whose write command carries exactly these parameter bytes (frame bytes 2..11).
 ModuleParams ParamsFromBytes(const uint8_t bytes[10]);
 
