@@ -778,7 +778,7 @@ void TkivMDIForm::Notification(TComponent* AComponent, TOperation Operation)
         ReleaseHost();
         return;
     }
-    if (FWindowMenu && AComponent == static_cast<TComponent*>(FWindowMenu.data())) {
+    if (FWindowMenu && AComponent == FWindowMenu.data()) {
         FreeWindowMenuItems();
         FWindowMenu = nullptr;
     }

@@ -193,7 +193,9 @@ private:
     TMainMenu* FMenu = nullptr;
     TComponent* FMenuComponent = nullptr;
     TMainMenu* FCurrentMenu = nullptr;
-    QPointer<TMenuItem> FWindowMenu;  // the form's WindowMenu the items were added to
+    // The form's WindowMenu the items were added to (held as a component: it is compared while it is
+    // being destroyed, when it is no longer a menu item).
+    QPointer<TComponent> FWindowMenu;
     std::vector<QPointer<TMenuItem>> FWindowMenuItems;
     std::function<void(TMessage&)> FOldWndProc;
     std::shared_ptr<TkivMDIForm*> FProcTarget;
