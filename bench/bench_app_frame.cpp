@@ -10,6 +10,7 @@
 // (Xvfb and xdotool must be installed; scripts/test.sh installs them).
 // Usage: bench-app-frame [ROUNDS]   (ROUNDS paints and moves, default 300)
 #include "BenchClock.h"
+#include "BenchXServer.h"
 #include "app/FormMain.h"
 #include "skin/frame/Kivform.h"
 #include "skin/frame/Kivtitlebar.h"
@@ -76,36 +77,14 @@ QPoint ServerPosition(QWidget* window)
     return window->pos();
 }
 
-QString StartXvfb(QProcess& xvfb)
-{
-    const QString exe = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (exe.isEmpty())
-        return {};
-    xvfb.start(exe, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                     QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!xvfb.waitForStarted(5000))
-        return {};
-    while (!xvfb.canReadLine())
-        if (!xvfb.waitForReadyRead(10000))
-            return {};
-    return QStringLiteral(":") + QString::fromLatin1(xvfb.readLine()).trimmed();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
-    QProcess xvfb;
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        const QString display = StartXvfb(xvfb);
-        if (display.isEmpty()) {
-            std::fprintf(stderr, "bench-app-frame: no DISPLAY and no Xvfb to start\n");
-            return 1;
-        }
-        qputenv("DISPLAY", display.toLatin1());
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    bench::TBenchXServer xserver;
+    if (!xserver.Use("bench-app-frame"))
+        return 1;
     QApplication qapp(argc, argv);
     auto* application = new TApplication;
     application->Initialize();
@@ -190,10 +169,7 @@ int main(int argc, char** argv)
                 "median %.3f ms, p99 %.3f ms (goal < 16 ms); window went from (%d, %d) to (%d, %d)\n",
                 int(latencies.size()), rounds, m.median, m.p99, start.x(), start.y(), end.x(), end.y());
     std::fflush(stdout);
-    // The X server this program started goes with it (the quick exit below skips destructors).
-    if (xvfb.state() != QProcess::NotRunning) {
-        xvfb.terminate();
-        xvfb.waitForFinished(3000);
-    }
+    // The quick exit below skips destructors: the X server this program started goes first.
+    xserver.End();
     std::_Exit(0);
 }

@@ -8,13 +8,13 @@
 // Needs an X server: DISPLAY, or an Xvfb the program starts itself when DISPLAY is unset.
 // Usage: bench-popup [ROUNDS]   (default 5; each round takes about 3 seconds)
 #include "BenchClock.h"
+#include "BenchXServer.h"
 #include "skin/frame/KivformPopup.h"
 
 #include <QApplication>
 #include <QChildEvent>
 #include <QEventLoop>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 #include <sys/resource.h>
@@ -68,36 +68,14 @@ private:
     QWidget* FWindow;
 };
 
-QString StartXvfb(QProcess& xvfb)
-{
-    const QString exe = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (exe.isEmpty())
-        return {};
-    xvfb.start(exe, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                     QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!xvfb.waitForStarted(5000))
-        return {};
-    while (!xvfb.canReadLine())
-        if (!xvfb.waitForReadyRead(10000))
-            return {};
-    return QStringLiteral(":") + QString::fromLatin1(xvfb.readLine()).trimmed();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    QProcess xvfb;
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        const QString display = StartXvfb(xvfb);
-        if (display.isEmpty()) {
-            std::fprintf(stderr, "bench-popup: no DISPLAY and no Xvfb to start\n");
-            return 1;
-        }
-        qputenv("DISPLAY", display.toLatin1());
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    bench::TBenchXServer xserver;
+    if (!xserver.Use("bench-popup"))
+        return 1;
     QApplication qapp(argc, argv);
     auto* application = new TApplication;
     application->Initialize();
@@ -168,9 +146,7 @@ int main(int argc, char** argv)
     std::printf("CPU while the window stays: median %.3f %%, worst %.3f %% of one core (goal < 1 %%)\n", cpu.median,
                 cpuShare.empty() ? 0.0 : *std::max_element(cpuShare.begin(), cpuShare.end()));
     std::fflush(stdout);
-    if (xvfb.state() != QProcess::NotRunning) {
-        xvfb.terminate();
-        xvfb.waitForFinished(3000);
-    }
+    // The quick exit below skips destructors: the X server this program started goes first.
+    xserver.End();
     std::_Exit(0);
 }

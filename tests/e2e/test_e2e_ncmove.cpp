@@ -23,23 +23,9 @@ protected:
         ASSERT_TRUE(x.Start());
         env = x.Environment();
         probe.setProcessEnvironment(env);
-        // A fresh server now and then refuses the first program ("could not connect to display");
-        // a program that ended without a window is started once more.
-        for (int attempt = 0; attempt < 2 && window.isEmpty(); ++attempt) {
-            probe.start(testsupport::BinDir() + QStringLiteral("/rq-ncmove-probe"), {});
-            ASSERT_TRUE(probe.waitForStarted(5000));
-            // (QProcess learns that the program ended only inside one of its waits.)
-            window = x.FindWindow(QStringLiteral("^ncmove-probe$"), 30000, [&] { return !probe.waitForFinished(1); });
-            if (window.isEmpty() && !testsupport::HasEnded(probe, 1000))
-                break;
-        }
-        if (window.isEmpty()) {
-            const QString windows = x.DescribeWindows(probe.processId());
-            const bool ended = testsupport::HasEnded(probe, 1000);
-            FAIL() << "the window did not appear; the program " << (ended ? "ended" : "is still running") << " (exit code "
-                   << probe.exitCode() << "); " << windows.toStdString()
-                   << "it said: " << probe.readAllStandardError().toStdString();
-        }
+        std::string why;
+        window = x.StartWithWindow(probe, testsupport::BinDir() + QStringLiteral("/rq-ncmove-probe"), {}, QStringLiteral("^ncmove-probe$"), 30000, why);
+        ASSERT_FALSE(window.isEmpty()) << "the window did not appear; " << why;
         QThread::msleep(300);
     }
     void TearDown() override { testsupport::EndProcess(probe); }

@@ -58,26 +58,9 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return QFile::exists(ports.filePath(QStringLiteral("com1"))); }, 5000));
 
         app.setProcessEnvironment(env);
-        // A fresh server now and then refuses the first program ("could not connect to display");
-        // a program that ended without a window is started once more.
-        for (int attempt = 0; attempt < 2 && window.isEmpty(); ++attempt) {
-            app.start(testsupport::BinDir() + QStringLiteral("/rq27m"), {});
-            ASSERT_TRUE(app.waitForStarted(5000));
-            // Generous: a sanitizer build on a busy machine starts slowly; this is not a speed test.
-            // (QProcess learns that the program ended only inside one of its waits.)
-            window = x.FindWindow(QStringLiteral("^RQ_27M$"), 30000, [&] { return !app.waitForFinished(1); });
-            if (window.isEmpty() && !testsupport::HasEnded(app, 1000))
-                break;
-        }
-        if (window.isEmpty()) {
-            const QString windows = x.DescribeWindows(app.processId());
-            const bool ended = testsupport::HasEnded(app, 1000);
-            FAIL() << "the window did not appear; the program "
-                   << (ended ? QStringLiteral("ended with exit code %1 (status %2)").arg(app.exitCode()).arg(int(app.exitStatus()))
-                             : QStringLiteral("is still running"))
-                          .toStdString()
-                   << "; " << windows.toStdString() << "the program said: " << app.readAllStandardError().toStdString();
-        }
+        std::string why;
+        window = x.StartWithWindow(app, testsupport::BinDir() + QStringLiteral("/rq27m"), {}, QStringLiteral("^RQ_27M$"), 30000, why);
+        ASSERT_FALSE(window.isEmpty()) << "the window did not appear; " << why;
         // Give the program a moment to process its first expose before input arrives.
         QThread::msleep(500);
     }

@@ -71,6 +71,34 @@ bool TXServer::Start()
         10000);
 }
 
+QString TXServer::StartWithWindow(QProcess& Process, const QString& Program, const QStringList& Args,
+                                  const QString& NamePattern, int Ms, std::string& Why) const
+{
+    QString window;
+    for (int attempt = 0; attempt < 2 && window.isEmpty(); ++attempt) {
+        Process.start(Program, Args);
+        if (!Process.waitForStarted(5000)) {
+            Why = "the program did not start: " + Process.errorString().toStdString();
+            return {};
+        }
+        // (QProcess learns that the program ended only inside one of its waits.)
+        window = FindWindow(NamePattern, Ms, [&] { return !Process.waitForFinished(1); });
+        if (window.isEmpty() && !HasEnded(Process, 1000))
+            break;
+    }
+    if (window.isEmpty()) {
+        const QString windows = DescribeWindows(Process.processId());
+        const bool ended = HasEnded(Process, 1000);
+        Why = (ended ? QStringLiteral("the program ended with exit code %1 (status %2)")
+                           .arg(Process.exitCode())
+                           .arg(int(Process.exitStatus()))
+                     : QStringLiteral("the program is still running"))
+                  .toStdString() +
+              "; " + windows.toStdString() + "it said: " + Process.readAllStandardError().toStdString();
+    }
+    return window;
+}
+
 QProcessEnvironment TXServer::Environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

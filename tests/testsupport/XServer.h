@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <string>
 #include <initializer_list>
 
 namespace testsupport {
@@ -28,6 +29,14 @@ public:
 
     // Starts Xvfb on a free display (1024 x 768, 24 bits); false when it does not come up.
     bool Start();
+    // Starts Program with Args in Process (whose environment the caller set, this server's among
+    // it) and waits up to Ms for a visible window whose name matches NamePattern; answers the
+    // window. A fresh server now and then refuses the first program ("could not connect to
+    // display"): a program that ended without a window is started once more. When no window comes,
+    // answers empty and puts in Why what happened (ended or still running, exit code, the
+    // program's windows, what it said on stderr).
+    QString StartWithWindow(QProcess& Process, const QString& Program, const QStringList& Args,
+                            const QString& NamePattern, int Ms, std::string& Why) const;
     // The display name (":N") once started.
     QString Display() const { return FDisplay; }
     // The system environment with DISPLAY set to the server and QT_QPA_PLATFORM removed, for

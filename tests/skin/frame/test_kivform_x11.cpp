@@ -25,23 +25,9 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("RQ_KIVFORM_PROBE"), QStringLiteral("1"));
         probe.setProcessEnvironment(env);
-        // A fresh server now and then refuses the first program ("could not connect to display");
-        // a program that ended without a window is started once more.
-        for (int attempt = 0; attempt < 2 && window.isEmpty(); ++attempt) {
-            probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=KivFormX11Probe.Run")});
-            ASSERT_TRUE(probe.waitForStarted(5000));
-            // (QProcess learns that the program ended only inside one of its waits.)
-            window = x.FindWindow(QStringLiteral("^RQ_27M$"), 30000, [&] { return !probe.waitForFinished(1); });
-            if (window.isEmpty() && !testsupport::HasEnded(probe, 1000))
-                break;
-        }
-        if (window.isEmpty()) {
-            const QString windows = x.DescribeWindows(probe.processId());
-            const bool ended = testsupport::HasEnded(probe, 1000);
-            FAIL() << "the window did not appear; the program " << (ended ? "ended" : "is still running") << " (exit code "
-                   << probe.exitCode() << "); " << windows.toStdString()
-                   << "it said: " << probe.readAllStandardError().toStdString();
-        }
+        std::string why;
+        window = x.StartWithWindow(probe, QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=KivFormX11Probe.Run")}, QStringLiteral("^RQ_27M$"), 30000, why);
+        ASSERT_FALSE(window.isEmpty()) << "the window did not appear; " << why;
         QThread::msleep(300);
     }
     void TearDown() override { testsupport::EndProcess(probe); }

@@ -44,14 +44,9 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("RQ_KIVMDIFORM_PROBE"), QStringLiteral("1"));
         probe.setProcessEnvironment(env);
-        for (int attempt = 0; attempt < 2 && window.isEmpty(); ++attempt) {
-            probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=KivMDIFormX11Probe.Run")});
-            ASSERT_TRUE(probe.waitForStarted(5000));
-            window = x.FindWindow(QStringLiteral("^MDI probe$"), 30000, [&] { return !probe.waitForFinished(1); });
-            if (window.isEmpty() && !testsupport::HasEnded(probe, 1000))
-                break;
-        }
-        ASSERT_FALSE(window.isEmpty()) << "the window did not appear: " << probe.readAllStandardError().toStdString();
+        std::string why;
+        window = x.StartWithWindow(probe, QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=KivMDIFormX11Probe.Run")}, QStringLiteral("^MDI probe$"), 30000, why);
+        ASSERT_FALSE(window.isEmpty()) << "the window did not appear; " << why;
     }
     void TearDown() override { testsupport::EndProcess(probe); }
     // The probe's latest report for the key (waits for new output briefly).

@@ -32,22 +32,9 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("RQ_POPUP_PROBE"), QStringLiteral("1"));
         probe.setProcessEnvironment(env);
-        // A fresh server now and then refuses the first program; one that ended without a window
-        // is started once more.
-        for (int attempt = 0; attempt < 2 && owner.isEmpty(); ++attempt) {
-            probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PopupX11Probe.Run")});
-            ASSERT_TRUE(probe.waitForStarted(5000));
-            owner = x.FindWindow(QStringLiteral("^PopupFocusOwner$"), 30000, [&] { return !probe.waitForFinished(1); });
-            if (owner.isEmpty() && !testsupport::HasEnded(probe, 1000))
-                break;
-        }
-        if (owner.isEmpty()) {
-            const QString windows = x.DescribeWindows(probe.processId());
-            const bool ended = testsupport::HasEnded(probe, 1000);
-            FAIL() << "the window did not appear; the program " << (ended ? "ended" : "is still running")
-                   << " (exit code " << probe.exitCode() << "); " << windows.toStdString()
-                   << "it said: " << probe.readAllStandardError().toStdString();
-        }
+        std::string why;
+        owner = x.StartWithWindow(probe, QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PopupX11Probe.Run")}, QStringLiteral("^PopupFocusOwner$"), 30000, why);
+        ASSERT_FALSE(owner.isEmpty()) << "the window did not appear; " << why;
     }
     void TearDown() override { testsupport::EndProcess(probe); }
     QString Focus() { return x.Xdo({"getwindowfocus"}).trimmed(); }
