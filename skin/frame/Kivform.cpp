@@ -15,12 +15,6 @@
 
 namespace {
 
-constexpr UINT SWP_REFRESHFRAME = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
-static_assert(SWP_REFRESHFRAME == 0x37);
-
-// A measured margin outside 0..12 is not believed.
-int SaneMargin(int Value) { return Value < 0 || Value > 12 ? 4 : Value; }
-
 void ShowFrameBox(const String& Text, const String& Caption, UINT Flags)
 {
     if (Application)
@@ -36,10 +30,8 @@ int TkivForm::MaximizedSizeCount = 0;
 
 TkivForm::TkivForm(TComponent* AOwner)
     : TCustomPanel(AOwner),
-      FProcTarget(std::make_shared<TkivForm*>(nullptr)),
-      FBottomBitmap(std::make_unique<TBitmap>())
+      FProcTarget(std::make_shared<TkivForm*>(nullptr))
 {
-    FBottomBitmap->SetPixelFormat(pf24bit);
     auto* host = dynamic_cast<TCustomForm*>(AOwner);
     if (!host)
         return;
@@ -90,11 +82,10 @@ void TkivForm::TakeOver(TCustomForm* Host)
         FBottomMargin = MeasureMargin(true);
         FLeftMargin = MeasureMargin(false);
     }
-    FBottomMargin = SaneMargin(FBottomMargin);
-    FLeftMargin = SaneMargin(FLeftMargin);
+    FBottomMargin = KivFrameSaneMargin(FBottomMargin);
+    FLeftMargin = KivFrameSaneMargin(FLeftMargin);
 
     FMDIMaxScrolled = FMDIRestoredOnce = FMDIStartedMaximized = false;
-    FBottomBitmap->SetPixelFormat(pf24bit);
     Host->SetBorderWidth(0);
     FCreateBounds = Host->BoundsRect();
     FCreatedMaximized = Host->WindowState() == wsMaximized;
@@ -125,7 +116,7 @@ void TkivForm::TakeOver(TCustomForm* Host)
         Host->SetBorderStyle(bsDialog);
 
     const HWND h = Host->Handle();
-    SetWindowLong(h, GWL_STYLE, LONG(DWORD(GetWindowLong(h, GWL_STYLE)) & 0xFF3FFFFFu));
+    KivFrameStripCaptionBits(h);
     Host->SetAutoScroll(false);
 
     FOldWndProc = Host->WindowProc;
@@ -142,7 +133,7 @@ void TkivForm::TakeOver(TCustomForm* Host)
     FAppEvents = std::make_unique<TApplicationEvents>(nullptr);
     FAppEvents->OnMessage = [this](TMsg& m, bool& handled) { OnApplicationMessage(m, handled); };
 
-    SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_REFRESHFRAME);
+    KivFrameRefresh(h);
 }
 
 void TkivForm::ReleaseHost()
@@ -160,11 +151,8 @@ void TkivForm::ReleaseHost()
     if (host->ComponentState() & csDestroying)
         return;
     host->WindowProc = FOldWndProc;
-    if (host->HandleAllocated()) {
-        const HWND h = host->Handle();
-        SetWindowLong(h, GWL_STYLE, LONG(DWORD(GetWindowLong(h, GWL_STYLE)) | WS_CAPTION));
-        SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_REFRESHFRAME);
-    }
+    if (host->HandleAllocated())
+        KivFrameRestoreCaptionBits(host->Handle());
 }
 
 TkivForm::~TkivForm()
@@ -176,7 +164,6 @@ TkivForm::~TkivForm()
     FMenuBar = nullptr;
     delete FTitleBar;
     FTitleBar = nullptr;
-    FBottomBitmap.reset();
 }
 
 void TkivForm::ReAssign()
@@ -185,14 +172,7 @@ void TkivForm::ReAssign()
         return;
     const HWND h = FHostForm->Handle();
     if (DWORD(GetWindowLong(h, GWL_STYLE)) & WS_CAPTION)
-        ClearCaptionBits();
-}
-
-void TkivForm::ClearCaptionBits()
-{
-    const HWND h = FHostForm->Handle();
-    SetWindowLong(h, GWL_STYLE, LONG(DWORD(GetWindowLong(h, GWL_STYLE)) & 0xFF3FFFFFu));
-    SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_REFRESHFRAME);
+        KivFrameClearCaptionBits(h);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -225,12 +205,12 @@ void TkivForm::SetUIStyle(TkivUIStyle Value)
     if (GetMDIChild())
         FHostForm->SetBoundsRect(remembered);
     if (FHostForm->HandleAllocated())
-        SetWindowPos(FHostForm->Handle(), nullptr, 0, 0, 0, 0, SWP_REFRESHFRAME);
+        KivFrameRefresh(FHostForm->Handle());
     Invalidate();
     PaintFormBorder();
     RegionWindow();
     const int titleHeight = FTitleBar ? FTitleBar->Height() : 0;
-    FHostForm->Constraints()->SetMinHeight(GetMenuBarHeight() + titleHeight + FSkinBottomHeight + 3);
+    FHostForm->Constraints()->SetMinHeight(GetMenuBarHeight() + titleHeight + FSkin.SkinBottomHeight + 3);
 }
 
 void TkivForm::ApplySkinLook(TkivFileTheme* Theme)
@@ -238,43 +218,13 @@ void TkivForm::ApplySkinLook(TkivFileTheme* Theme)
     TControl::SetColor(Theme->GetColor(SKIN2_FORMCOLOR));
     SetMenuBarColor(Theme->GetColor(SKIN2_MENUBARSTARTCOLOR));
     SetMenuBarToColor(Theme->GetColor(SKIN2_MENUBARENDCOLOR));
-    auto width = [&](Tsk2SkinBitmapElement e) {
-        TBitmap* b = Theme->GetBitmap(e);
-        return b ? b->Width() : 0;
-    };
-    FSkinLeftWidth = width(SKIN2_FORMLEFTBORDER);
-    FSkinRightWidth = width(SKIN2_FORMRIGHTBORDER);
-    TBitmap* bottom = Theme->GetBitmap(SKIN2_FORMBOTTOMBORDER1);
-    FSkinBottomHeight = bottom ? bottom->Height() : 0;
-    FTransparentColor = Theme->GetColor(SKIN2_TRANSCOLOR);
-    FTitleNeedsRegion = Theme->GetBool(SKIN2_TITLEBARNEEDREGION);
-    FBottomNeedsRegion = Theme->GetBool(SKIN2_BOTTOMBORDERNEEDREGION);
-    if (FTitleBar) {
-        FTitleBar->ForcePaint();
-        if (FTitleNeedsRegion) {
-            TBitmap* composed = nullptr;
-            FTitleBar->GetTitleImage(-2, composed);
-            if (composed) {
-                composed->SetTransparentColor(FTransparentColor);
-                composed->SetTransparent(true);
-            }
-        }
-    }
-    if (FBottomNeedsRegion) {
-        FBottomBitmap->SetTransparentColor(FTransparentColor);
-        FBottomBitmap->SetTransparent(true);
-    }
-    FTitleRegionMinY = Theme->GetInt(SKIN2_TITLEBARREGIONMINY);
-    FTitleRegionMaxY = Theme->GetInt(SKIN2_TITLEBARREGIONMAXY);
-    FBottomRegionMinY = Theme->GetInt(SKIN2_BOTTOMREGIONMINY);
-    FBottomRegionMaxY = Theme->GetInt(SKIN2_BOTTOMREGIONMAXY);
+    FSkin.ApplySkin(Theme, FTitleBar);
 }
 
 void TkivForm::ApplyBuiltInLook(TkivUIStyle Effective)
 {
     SetRoundCornerBottom(0);
-    FSkinLeftWidth = FSkinRightWidth = FSkinBottomHeight = 0;
-    FTransparentColor = TColor(0xFF00FF);
+    FSkin.ClearSkin();
     SetBorderColor(GetInsideThemeColor(Effective, KIV_THEME_FORM_BORDER_COLOR));
     SetBorderWidth(GetInsideThemeInt(Effective, KIV_THEME_FORM_BORDERWIDTH));
     TControl::SetColor(GetInsideThemeColor(Effective, KIV_THEME_FORM_BACKGROUND_COLOR));
@@ -447,12 +397,7 @@ HWND TkivForm::MDIClient() const
     return parent ? parent->ClientHandle() : nullptr;
 }
 
-int TkivForm::FrameInset() const
-{
-    if (FSkinLeftWidth != 0)
-        return std::max(FSkinLeftWidth, 4);
-    return FBottomMargin - 1;
-}
+int TkivForm::FrameInset() const { return FSkin.FrameInset(FBottomMargin); }
 
 // ---------------------------------------------------------------------------------------------
 // Notifications

@@ -71,6 +71,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/Menus.h"
 #include "framework/ToolBar.h"
+#include "skin/frame/KivformShared.h"
 #include "skin/frame/Kivmainmenu.h"
 #include "skin/frame/Kivtitlebar.h"
 #include "skin/theme/Kivmgr.h"
@@ -330,10 +331,10 @@ public:
     const TkivThemeLink& Theme() const { return FTheme; }
     int BottomMargin() const { return FBottomMargin; }
     int LeftMargin() const { return FLeftMargin; }
-    int SkinLeftWidth() const { return FSkinLeftWidth; }
-    int SkinRightWidth() const { return FSkinRightWidth; }
-    int SkinBottomHeight() const { return FSkinBottomHeight; }
-    TColor TransparentColor() const { return FTransparentColor; }
+    int SkinLeftWidth() const { return FSkin.SkinLeftWidth; }
+    int SkinRightWidth() const { return FSkin.SkinRightWidth; }
+    int SkinBottomHeight() const { return FSkin.SkinBottomHeight; }
+    TColor TransparentColor() const { return FSkin.TransparentColor; }
     TFormBorderStyle OriginalBorderStyle() const { return FOriginalBorderStyle; }
     TRect CreateBounds() const { return FCreateBounds; }
     bool CreatedMaximized() const { return FCreatedMaximized; }
@@ -366,17 +367,11 @@ private:
     void SizeChanged();
     // Moves every control of the frame by the distance (an MDI child's title bar hidden or back).
     void ScrollBy(int DeltaX, int DeltaY);
-    void CalcSize(TMessage& Message) const;
     void PaintBuiltInBorder(TCanvas& C, int W, int H);
-    void PaintSkinBorder(TCanvas& C, int W, int H);
     // The skin-file frame's record for this frame.
     void FillSkinFrame(TkivSkinFrame& Frame);
     void ApplySkinLook(TkivFileTheme* Theme);
     void ApplyBuiltInLook(TkivUIStyle Effective);
-    // Repaints the title bar now when it is shown, later otherwise.
-    void RepaintTitleBar();
-    // The caption bits are set on the host: clear them and refresh the frame.
-    void ClearCaptionBits();
     bool Designing() const { return ComponentState() & csDesigning; }
     // The look of the menu bar's buttons: the TkivMainMenu's when Menu is one, else the frame's.
     const TkivThemeLink& MenuLook() const;
@@ -396,17 +391,8 @@ private:
     std::shared_ptr<TkivForm*> FProcTarget;
     int FBottomMargin = 4;
     int FLeftMargin = 4;
-    int FSkinLeftWidth = 0;
-    int FSkinRightWidth = 0;
-    int FSkinBottomHeight = 0;
-    TColor FTransparentColor = TColor(0xFF00FF);
-    std::unique_ptr<TBitmap> FBottomBitmap;
-    bool FTitleNeedsRegion = false;
-    bool FBottomNeedsRegion = false;
-    int FTitleRegionMinY = -1;
-    int FTitleRegionMaxY = -1;
-    int FBottomRegionMinY = -1;
-    int FBottomRegionMaxY = -1;
+    // The skin file's border sizes, transparent colour, shape rows and composed bottom border.
+    TkivFrameSkinFields FSkin;
     TFormBorderStyle FOriginalBorderStyle = bsSizeable;
     bool FDestroying = false;
     std::unique_ptr<TApplicationEvents> FAppEvents;

@@ -13,19 +13,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr UINT SWP_REFRESHFRAME = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
-
-int SaneMargin(int Value) { return Value < 0 || Value > 12 ? 4 : Value; }
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Construction
 
 TkivMDIForm::TkivMDIForm(TComponent* AOwner)
-    : TComponent(AOwner), FProcTarget(std::make_shared<TkivMDIForm*>(nullptr)), FBottomBitmap(std::make_unique<TBitmap>())
+    : TComponent(AOwner), FProcTarget(std::make_shared<TkivMDIForm*>(nullptr))
 {
     auto* host = dynamic_cast<TCustomForm*>(AOwner);
     if (!host)
@@ -33,9 +25,8 @@ TkivMDIForm::TkivMDIForm(TComponent* AOwner)
     FHostForm = host;
     FCurrentMenu = nullptr;
 
-    FBottomMargin = SaneMargin(MeasureMargin(true));
-    FLeftMargin = SaneMargin(MeasureMargin(false));
-    FBottomBitmap->SetPixelFormat(pf24bit);
+    FBottomMargin = KivFrameSaneMargin(MeasureMargin(true));
+    FLeftMargin = KivFrameSaneMargin(MeasureMargin(false));
 
     const TFormBorderStyle border = host->BorderStyle();
     if (border == bsNone || border == bsSingle || border == bsToolWindow)
@@ -55,7 +46,7 @@ TkivMDIForm::TkivMDIForm(TComponent* AOwner)
     SetUIStyle(DeepBlue);
     host->SetAutoScroll(false);
     const HWND h = host->Handle();
-    SetWindowLong(h, GWL_STYLE, LONG(DWORD(GetWindowLong(h, GWL_STYLE)) & 0xFF3FFFFFu));
+    KivFrameStripCaptionBits(h);
 
     FOldWndProc = host->WindowProc;
     *FProcTarget = this;
@@ -84,7 +75,7 @@ TkivMDIForm::TkivMDIForm(TComponent* AOwner)
 
     FAppEvents = std::make_unique<TApplicationEvents>(nullptr);
     FAppEvents->OnMessage = [this](TMsg& m, bool& handled) { OnApplicationMessage(m, handled); };
-    SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_REFRESHFRAME);
+    KivFrameRefresh(h);
 }
 
 int TkivMDIForm::MeasureMargin(bool Bottom) const
@@ -121,11 +112,8 @@ void TkivMDIForm::ReleaseHost()
     if (hostGoing)
         return;
     host->WindowProc = FOldWndProc;
-    if (host->HandleAllocated()) {
-        const HWND h = host->Handle();
-        SetWindowLong(h, GWL_STYLE, LONG(DWORD(GetWindowLong(h, GWL_STYLE)) | WS_CAPTION));
-        SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_REFRESHFRAME);
-    }
+    if (host->HandleAllocated())
+        KivFrameRestoreCaptionBits(host->Handle());
 }
 
 TkivMDIForm::~TkivMDIForm()
@@ -144,14 +132,6 @@ TkivMDIForm::~TkivMDIForm()
     FMenuPanel = nullptr;
     delete FTitleBar;
     FTitleBar = nullptr;
-    FBottomBitmap.reset();
-}
-
-void TkivMDIForm::ClearCaptionBits()
-{
-    const HWND h = FHostForm->Handle();
-    SetWindowLong(h, GWL_STYLE, LONG(DWORD(GetWindowLong(h, GWL_STYLE)) & 0xFF3FFFFFu));
-    SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_REFRESHFRAME);
 }
 
 bool TkivMDIForm::Passive() const
@@ -179,16 +159,17 @@ void TkivMDIForm::CreateMenuBar()
     FMenuBar->SetMDIForm(this);
     FMenuBar->MDIShownMenu = [this]() -> TMenu* { return FCurrentMenu; };
     FMenuBar->SetParent(FMenuPanel);
-    FMenuBar->SetFlat(true);
-    FMenuBar->SetEdgeBorders(0);
-    FMenuBar->SetShowCaptions(true);
+    // The bar is drawn in this frame's own look (a skinned main menu gives only its font).
+    KivMenuBarSetUp(
+        FMenuBar, Designing(),
+        [this](TToolBar* Sender, const TRect& ARect, bool&) {
+            KivMenuBarDrawBackground(Sender, ARect, FTheme.Style(), FMenuBarColor, FMenuBarToColor);
+        },
+        [this](TToolBar* Sender, TToolButton* Button, TCustomDrawState State, bool& DefaultDraw) {
+            DefaultDraw = false;
+            KivMenuBarDrawButton(Sender, Button, State, FTheme, FCurrentMenu);
+        });
     FMenuBar->SetAutoSize(true);
-    if (!Designing())
-        FMenuBar->OnCustomDrawButton = [this](TToolBar* Sender, TToolButton* Button, TCustomDrawState State,
-                                              bool& DefaultDraw) { DrawButton(Sender, Button, State, DefaultDraw); };
-    FMenuBar->OnCustomDraw = [this](TToolBar* Sender, const TRect& ARect, bool& DefaultDraw) {
-        DrawMenuBar(Sender, ARect, DefaultDraw);
-    };
     if (FTitleBar)
         FTitleBar->SetTop(0);
     if (!Designing())
@@ -323,12 +304,7 @@ void TkivMDIForm::UpdateMenu()
     }
     if (FTitleBar)
         FTitleBar->SetTop(0);
-    if (auto* menu = dynamic_cast<TkivMainMenu*>(FMenu)) {
-        if (menu->UseSystemFont())
-            Menu_GetSystemFont(FMenuBar->Font());
-        else
-            FMenuBar->Font()->SetSize(menu->FontSize());
-    }
+    KivMenuBarTakeFontSize(FMenuBar, FMenu);
     FMenuPanel->Constraints()->SetMinHeight(FMenuBar->Height());
     TMenuItem* top = FCurrentMenu->Items();
     const int wanted = top->Count();
@@ -351,34 +327,9 @@ void TkivMDIForm::UpdateMenu()
     PaintBorder();
 }
 
-void TkivMDIForm::UpdateTopMenu()
-{
-    if (!FMenuBar)
-        return;
-    for (int i = 0; i < FMenuBar->ButtonCount(); ++i) {
-        TToolButton* button = FMenuBar->Buttons(i);
-        if (TMenuItem* item = button->MenuItem()) {
-            button->SetCaption(item->Caption());
-            button->SetEnabled(item->Enabled());
-        }
-    }
-}
+void TkivMDIForm::UpdateTopMenu() { KivMenuBarUpdateTop(FMenuBar); }
 
-void TkivMDIForm::RepaintMenuBar()
-{
-    if (!FMenuBar || !FMenu)
-        return;
-    if (auto* menu = dynamic_cast<TkivMainMenu*>(FMenu)) {
-        if (menu->UseSystemFont()) {
-            Menu_GetSystemFont(FMenuBar->Font());
-        } else {
-            FMenuBar->Font()->SetName(menu->FontName());
-            FMenuBar->Font()->SetSize(menu->FontSize());
-            FMenuBar->Font()->SetCharset(menu->FontCharset());
-        }
-    }
-    FMenuBar->Invalidate();
-}
+void TkivMDIForm::RepaintMenuBar() { KivMenuBarRepaint(FMenuBar, FMenu); }
 
 void TkivMDIForm::ShowMenuBar()
 {
@@ -536,7 +487,7 @@ void TkivMDIForm::SetUIStyle(TkivUIStyle Value)
     if (FMenuBar)
         FMenuBar->Invalidate();
     if (FHostForm->HandleAllocated())
-        SetWindowPos(FHostForm->Handle(), nullptr, 0, 0, 0, 0, SWP_REFRESHFRAME);
+        KivFrameRefresh(FHostForm->Handle());
     PaintBorder();
     RegionWindow();
 }
@@ -547,41 +498,19 @@ void TkivMDIForm::ApplySkinLook(TkivFileTheme* Theme)
         SetMenuBarColor(Theme->GetColor(SKIN2_MENUBARSTARTCOLOR));
         SetMenuBarToColor(Theme->GetColor(SKIN2_MENUBARENDCOLOR));
     }
-    auto width = [&](Tsk2SkinBitmapElement e) {
-        TBitmap* b = Theme->GetBitmap(e);
-        return b ? b->Width() : 0;
-    };
-    FSkinLeftWidth = width(SKIN2_FORMLEFTBORDER);
-    FSkinRightWidth = width(SKIN2_FORMRIGHTBORDER);
-    TBitmap* bottom = Theme->GetBitmap(SKIN2_FORMBOTTOMBORDER1);
-    FSkinBottomHeight = bottom ? bottom->Height() : 0;
-    FTransparentColor = Theme->GetColor(SKIN2_TRANSCOLOR);
-    FTitleNeedsRegion = Theme->GetBool(SKIN2_TITLEBARNEEDREGION);
-    FBottomNeedsRegion = Theme->GetBool(SKIN2_BOTTOMBORDERNEEDREGION);
-    if (FTitleBar) {
+    FSkin.ReadSkin(Theme);
+    // The title bar composes its picture from the skin before the shape's pictures are prepared.
+    if (FTitleBar)
         FTitleBar->SetFileTheme(Theme);
-        FTitleBar->ForcePaint();
-        if (FTitleNeedsRegion) {
-            TBitmap* composed = nullptr;
-            FTitleBar->GetTitleImage(-2, composed);
-            if (composed) {
-                composed->SetTransparentColor(FTransparentColor);
-                composed->SetTransparent(true);
-            }
-        }
-    }
-    if (FBottomNeedsRegion) {
-        FBottomBitmap->SetTransparentColor(FTransparentColor);
-        FBottomBitmap->SetTransparent(true);
-    }
-    FTitleRegionMinY = Theme->GetInt(SKIN2_TITLEBARREGIONMINY);
-    FTitleRegionMaxY = Theme->GetInt(SKIN2_TITLEBARREGIONMAXY);
-    FBottomRegionMinY = Theme->GetInt(SKIN2_BOTTOMREGIONMINY);
-    FBottomRegionMaxY = Theme->GetInt(SKIN2_BOTTOMREGIONMAXY);
+    FSkin.PrepareShapePictures(FTitleBar);
     FControlButtonColor = Theme->GetColor(SKIN2_MENUBARSTARTCOLOR);
     FControlButtonToColor = Theme->GetColor(SKIN2_MENUBARENDCOLOR);
 
     // The smallest frame the skin's pictures allow.
+    auto width = [&](Tsk2SkinBitmapElement e) {
+        TBitmap* b = Theme->GetBitmap(e);
+        return b ? b->Width() : 0;
+    };
     const int buttons = FTitleBar ? FTitleBar->Buttons()->Count() : 0;
     const int k = FTitleBar ? 15 * buttons - 15 : 35;
     const int left = width(SKIN2_TITLEBAR1), right = width(SKIN2_TITLEBAR3), pictures = width(SKIN2_TITLEBUTTONS) / 6;
@@ -589,7 +518,7 @@ void TkivMDIForm::ApplySkinLook(TkivFileTheme* Theme)
                                                               : left + std::max(right, pictures + k);
     FHostForm->Constraints()->SetMinWidth(minWidth);
     FHostForm->Constraints()->SetMinHeight((FTitleBar ? FTitleBar->Height() : 0) + (FMenuBar ? FMenuBar->Height() : 0) +
-                                           FSkinBottomHeight + 3);
+                                           FSkin.SkinBottomHeight + 3);
 }
 
 void TkivMDIForm::ApplyBuiltInLook(TkivUIStyle Effective)
@@ -602,8 +531,7 @@ void TkivMDIForm::ApplyBuiltInLook(TkivUIStyle Effective)
     FBorderWidth = GetInsideThemeInt(Effective, KIV_THEME_FORM_BORDERWIDTH);
     SetRoundCorner(GetInsideThemeInt(Effective, KIV_THEME_FORM_ROUNDCORNER));
     SetRoundCornerBottom(0);
-    FSkinLeftWidth = FSkinRightWidth = FSkinBottomHeight = 0;
-    FTransparentColor = TColor(0xFF00FF);
+    FSkin.ClearSkin();
 }
 
 void TkivMDIForm::SetFileTheme(TkivFileTheme* Value)
@@ -752,12 +680,7 @@ int TkivMDIForm::GetTitleBarHeight() const
            (FMenuPanel && FMenuPanel->Visible() ? FMenuPanel->Height() : 0);
 }
 
-int TkivMDIForm::FrameInset() const
-{
-    if (FSkinLeftWidth != 0)
-        return std::max(FSkinLeftWidth, 4);
-    return FBottomMargin - 1;
-}
+int TkivMDIForm::FrameInset() const { return FSkin.FrameInset(FBottomMargin); }
 
 // ---------------------------------------------------------------------------------------------
 // Notifications, loading and keys

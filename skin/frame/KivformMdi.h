@@ -39,6 +39,7 @@
 #include "framework/Menus.h"
 #include "framework/ToolBar.h"
 #include "skin/controls/Kivbutton.h"
+#include "skin/frame/KivformShared.h"
 #include "skin/frame/Kivmainmenu.h"
 #include "skin/frame/Kivtitlebar.h"
 #include "skin/theme/Kivthemelink.h"
@@ -172,15 +173,10 @@ private:
     void PlaceControlButtons();
     void FreeWindowMenuItems();
     void ReleaseHost();
-    void ClearCaptionBits();
-    void RepaintTitleBar();
-    void CalcSize(TMessage& Message) const;
     void PaintBuiltInBorder(TCanvas& C, int W, int H);
     void FillSkinFrame(TkivSkinFrame& Frame);
     void ApplySkinLook(TkivFileTheme* Theme);
     void ApplyBuiltInLook(TkivUIStyle Effective);
-    void DrawMenuBar(TToolBar* Sender, const TRect& ARect, bool& DefaultDraw);
-    void DrawButton(TToolBar* Sender, TToolButton* Button, TCustomDrawState State, bool& DefaultDraw);
     bool Designing() const { return ComponentState() & csDesigning; }
     bool Passive() const;
 
@@ -203,21 +199,12 @@ private:
     WNDPROC FClientProc = 0;
     HWND FClientHandle = nullptr;
     std::unique_ptr<TApplicationEvents> FAppEvents;
-    std::unique_ptr<TBitmap> FBottomBitmap;
 
     int FBottomMargin = 4;
     int FLeftMargin = 4;
     int FBorderWidth = 1;
-    int FSkinLeftWidth = 0;
-    int FSkinRightWidth = 0;
-    int FSkinBottomHeight = 0;
-    TColor FTransparentColor = TColor(0xFF00FF);
-    bool FTitleNeedsRegion = false;
-    bool FBottomNeedsRegion = false;
-    int FTitleRegionMinY = -1;
-    int FTitleRegionMaxY = -1;
-    int FBottomRegionMinY = -1;
-    int FBottomRegionMaxY = -1;
+    // The skin file's border sizes, transparent colour, shape rows and composed bottom border.
+    TkivFrameSkinFields FSkin;
     bool FDestroying = false;
     bool FPlacing = false;
 

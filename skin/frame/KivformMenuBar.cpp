@@ -84,17 +84,14 @@ void TkivForm::CreateMenuBar()
     FMenuBar = new TkivMenuBar(this);
     FMenuBar->SetKivForm(this);
     FMenuBar->SetParent(this);
-    FMenuBar->SetFlat(true);
-    FMenuBar->SetEdgeBorders(0);
-    FMenuBar->SetShowCaptions(true);
+    KivMenuBarSetUp(
+        FMenuBar, Designing(),
+        [this](TToolBar* Sender, const TRect& ARect, bool& DefaultDraw) { DrawMenuBar(Sender, ARect, DefaultDraw); },
+        [this](TToolBar* Sender, TToolButton* Button, TCustomDrawState State, bool& DefaultDraw) {
+            DrawButton(Sender, Button, State, DefaultDraw);
+        });
     FMenuBar->SetHeight(FMenuBarHeight);
     FMenuBar->SetColor(FMenuBarColor);
-    if (!Designing())
-        FMenuBar->OnCustomDrawButton = [this](TToolBar* Sender, TToolButton* Button, TCustomDrawState State,
-                                              bool& DefaultDraw) { DrawButton(Sender, Button, State, DefaultDraw); };
-    FMenuBar->OnCustomDraw = [this](TToolBar* Sender, const TRect& ARect, bool& DefaultDraw) {
-        DrawMenuBar(Sender, ARect, DefaultDraw);
-    };
     FMenuBar->SetWrapable(true);
     FMenuBar->SetAutoSize(true);
     if (FTitleBar)
@@ -127,12 +124,7 @@ void TkivForm::UpdateMenu()
         return;
     }
     FMenuBar->SetAutoSize(false);
-    if (auto* menu = dynamic_cast<TkivMainMenu*>(FMenu)) {
-        if (menu->UseSystemFont())
-            Menu_GetSystemFont(FMenuBar->Font());
-        else
-            FMenuBar->Font()->SetSize(menu->FontSize());
-    }
+    KivMenuBarTakeFontSize(FMenuBar, FMenu);
     while (FMenuBar->ButtonCount() > 0)
         delete FMenuBar->Buttons(FMenuBar->ButtonCount() - 1);
     TMenuItem* top = FMenu->Items();
@@ -149,34 +141,9 @@ void TkivForm::UpdateMenu()
     FMenuBar->SetAutoSize(true);
 }
 
-void TkivForm::UpdateTopMenu()
-{
-    if (!FMenuBar)
-        return;
-    for (int i = 0; i < FMenuBar->ButtonCount(); ++i) {
-        TToolButton* button = FMenuBar->Buttons(i);
-        if (TMenuItem* item = button->MenuItem()) {
-            button->SetCaption(item->Caption());
-            button->SetEnabled(item->Enabled());
-        }
-    }
-}
+void TkivForm::UpdateTopMenu() { KivMenuBarUpdateTop(FMenuBar); }
 
-void TkivForm::RepaintMenuBar()
-{
-    if (!FMenuBar || !FMenu)
-        return;
-    if (auto* menu = dynamic_cast<TkivMainMenu*>(FMenu)) {
-        if (menu->UseSystemFont()) {
-            Menu_GetSystemFont(FMenuBar->Font());
-        } else {
-            FMenuBar->Font()->SetName(menu->FontName());
-            FMenuBar->Font()->SetSize(menu->FontSize());
-            FMenuBar->Font()->SetCharset(menu->FontCharset());
-        }
-    }
-    FMenuBar->Invalidate();
-}
+void TkivForm::RepaintMenuBar() { KivMenuBarRepaint(FMenuBar, FMenu); }
 
 void TkivForm::SetMenuBarColor(TColor Value)
 {
@@ -213,84 +180,11 @@ const TkivThemeLink& TkivForm::MenuLook() const
 
 void TkivForm::DrawMenuBar(TToolBar* Sender, const TRect& ARect, bool&)
 {
-    const TkivThemeLink& look = MenuLook();
-    TCanvas* c = Sender->Canvas();
-    if (look.Style() == MacOS) {
-        TBitmap bar;
-        bar.LoadFromResourceName(HInstance, QStringLiteral("MACOS_MENU_BAR"));
-        c->StretchDraw(ARect, &bar);
-    } else if (FMenuBarColor != FMenuBarToColor) {
-        DrawHorizontalGradient(c, ARect, FMenuBarColor, FMenuBarToColor);
-    }
+    KivMenuBarDrawBackground(Sender, ARect, MenuLook().Style(), FMenuBarColor, FMenuBarToColor);
 }
 
 void TkivForm::DrawButton(TToolBar* Sender, TToolButton* Button, TCustomDrawState State, bool& DefaultDraw)
 {
     DefaultDraw = false;
-    TCanvas* c = Sender->Canvas();
-    const TRect r = Button->BoundsRect();
-    Button->SetTag(0);
-    const TkivThemeLink& look = MenuLook();
-
-    // The font: the menu's when it is a skinned main menu.
-    auto* menu = dynamic_cast<TkivMainMenu*>(FMenu);
-    bool fromMenu = false;
-    if (menu) {
-        if (menu->UseSystemFont()) {
-            Menu_GetSystemFont(c->Font());
-        } else {
-            c->Font()->SetName(menu->FontName());
-            c->Font()->SetSize(menu->FontSize());
-            c->Font()->SetCharset(menu->FontCharset());
-            c->Font()->SetColor(menu->FontColor());
-            fromMenu = true;
-        }
-    }
-    const String caption = Button->Caption();
-    constexpr UINT centred = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
-
-    if (State & (cdsHot | cdsSelected)) {
-        Button->SetTag(KIV_MENUBAR_HOT_TAG);
-        if (look.Style() == MacOS) {
-            const int w = r.Width(), h = r.Height();
-            TBitmap face(std::max(1, w), std::max(1, h));
-            TBitmap select;
-            select.LoadFromResourceName(HInstance, QStringLiteral("MACOS_MENU_SELECT"));
-            TCanvas* fc = face.Canvas();
-            fc->StretchDraw(Rect(0, 0, w, h), &select);
-            if (fromMenu) {
-                fc->Font()->SetName(menu->FontName());
-                fc->Font()->SetSize(menu->FontSize());
-                fc->Font()->SetCharset(menu->FontCharset());
-            } else {
-                fc->Font()->Assign(c->Font());
-            }
-            fc->Font()->SetColor(GetInsideThemeColor(MacOS, KIV_THEME_MENU_SELECTED_FONT_COLOR));
-            fc->Brush()->SetStyle(bsClear);
-            TRect text = Rect(0, 0, w, h + 2);
-            fc->DrawText(caption, text, centred);
-            c->Draw(r.Left, r.Top, &face);
-            return;
-        }
-        c->Brush()->SetStyle(bsSolid);
-        c->Brush()->SetColor(look.Color(KIV_THEME_MENU_SELECTED_BACKGROUND_COLOR, SKIN2_TOPSELECTEDMENUCOLOR));
-        c->FillRect(r);
-        c->Brush()->SetColor(look.Color(KIV_THEME_MENU_SELECTED_BORDER_COLOR, SKIN2_TOPSELECTEDMENUBORDERCOLOR));
-        c->FrameRect(r);
-        c->Brush()->SetStyle(bsClear);
-        c->Font()->SetColor(look.Color(KIV_THEME_MENU_SELECTED_FONT_COLOR, SKIN2_TOPSELECTEDMENUFONTCOLOR));
-        TRect text = r;
-        text.Top += 2;
-        c->DrawText(caption, text, centred);
-        return;
-    }
-
-    c->Brush()->SetStyle(bsClear);
-    TColor ink = look.Color(KIV_THEME_MENU_FONT_COLOR, SKIN2_TOPMENUFONTCOLOR);
-    if (!Button->Enabled())
-        ink = TColor(0x808080);
-    c->Font()->SetColor(ink);
-    TRect text = r;
-    text.Top += 2;
-    c->DrawText(caption, text, centred);
+    KivMenuBarDrawButton(Sender, Button, State, MenuLook(), FMenu);
 }

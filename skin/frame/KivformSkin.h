@@ -34,9 +34,24 @@ class TBitmap;
 class TCanvas;
 class TkivFileTheme;
 
+// The frame's fields set when the skin's look was applied: the border pictures' sizes, the
+// transparent colour and the rows the window's shape is cut from.
+struct TkivSkinFields {
+    int SkinLeftWidth = 0;
+    int SkinRightWidth = 0;
+    int SkinBottomHeight = 0;
+    TColor TransparentColor = TColor(0xFF00FF);
+    bool TitleNeedsRegion = false;
+    bool BottomNeedsRegion = false;
+    int TitleRegionMinY = -1;
+    int TitleRegionMaxY = -1;
+    int BottomRegionMinY = -1;
+    int BottomRegionMaxY = -1;
+};
+
 // What the skin-file frame reads of the window it paints. Coordinates are window coordinates
 // ((0, 0) at the window's top-left corner, frame included); W and H the window's size.
-struct TkivSkinFrame {
+struct TkivSkinFrame : TkivSkinFields {
     TkivFileTheme* Theme = nullptr;  // the skin in use (Ready)
     int W = 0;
     int H = 0;
@@ -56,18 +71,6 @@ struct TkivSkinFrame {
     TColor MenuBarColor = clBtnFace;    // MenuBarColor of the frame
     TColor MenuBarToColor = clBtnFace;  // MenuBarToColor of the frame
     TColor MenuBarFill = clBtnFace;     // the menu bar's own Color (used when the two are equal)
-
-    // The frame's fields set when the skin's look was applied.
-    int SkinLeftWidth = 0;
-    int SkinRightWidth = 0;
-    int SkinBottomHeight = 0;
-    TColor TransparentColor = TColor(0xFF00FF);
-    bool TitleNeedsRegion = false;
-    bool BottomNeedsRegion = false;
-    int TitleRegionMinY = -1;
-    int TitleRegionMaxY = -1;
-    int BottomRegionMinY = -1;
-    int BottomRegionMaxY = -1;
 
     // The frame's composed bottom border (24 bits per pixel), owned by the frame; recomposed by
     // KivSkinFramePaint, read by KivSkinFrameRegion.
