@@ -65,6 +65,11 @@
 //   for the stored size in Loaded, for every host (not only an MDI child's).
 // - Placing a maximised host on the grown work area resizes it, which sends WM_SIZE again while
 //   it is placed; that nested message does not place it a second time.
+// - The MacOS and Protein background (the style's 8 x 8 tile over the whole component) is composed
+//   once per look and size and kept: every transparent control on the frame paints the frame's
+//   background under itself, so the frame's Paint runs for each of their repaints, and decoding
+//   the tile and tiling the whole component each time made a button's hover repaint several
+//   times slower. The pixels are the same.
 #pragma once
 
 #include "framework/AppEvnts.h"
@@ -396,6 +401,10 @@ private:
     TFormBorderStyle FOriginalBorderStyle = bsSizeable;
     bool FDestroying = false;
     std::unique_ptr<TApplicationEvents> FAppEvents;
+    // The tiled background of the last Paint, for the look it was composed in (see Decisions).
+    std::unique_ptr<TBitmap> FBackground;
+    TkivUIStyle FBackgroundLook = DeepBlue;
+    TRect FBackgroundRect;
     TRect FCreateBounds;
     bool FCreatedMaximized = false;
     bool FTitleBarWanted = true;

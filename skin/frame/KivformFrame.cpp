@@ -204,21 +204,31 @@ void TkivForm::Paint()
     const TRect r = ClientRect();
     const TkivUIStyle look = FTheme.Effective();
     if (!FTheme.UsingFile() && (look == MacOS || look == Protein)) {
-        TBitmap tile;
-        tile.LoadFromResourceName(HInstance, look == MacOS ? QStringLiteral("MACOS_FORM_BACKGROUND")
-                                                           : QStringLiteral("PROTEIN_FORM_BACKGROUND"));
-        TBitmap buffer(std::max(1, Width()), std::max(1, Height()));
-        TCanvas* b = buffer.Canvas();
-        b->Brush()->SetBitmap(&tile);
-        b->FillRect(r);
-        b->Brush()->SetBitmap(nullptr);
-        canvas->Draw(0, 0, &buffer);
+        const int w = std::max(1, Width()), h = std::max(1, Height());
+        if (!FBackground || FBackgroundLook != look || FBackgroundRect != r || FBackground->Width() != w ||
+            FBackground->Height() != h) {
+            TBitmap tile;
+            tile.LoadFromResourceName(HInstance, look == MacOS ? QStringLiteral("MACOS_FORM_BACKGROUND")
+                                                               : QStringLiteral("PROTEIN_FORM_BACKGROUND"));
+            auto buffer = std::make_unique<TBitmap>(w, h);
+            TCanvas* b = buffer->Canvas();
+            b->Brush()->SetBitmap(&tile);
+            b->FillRect(r);
+            b->Brush()->SetBitmap(nullptr);
+            FBackground = std::move(buffer);
+            FBackgroundLook = look;
+            FBackgroundRect = r;
+        }
+        canvas->Draw(0, 0, FBackground.get());
     } else {
         canvas->Brush()->SetStyle(bsSolid);
         canvas->Brush()->SetColor(TControl::Color());
         canvas->FillRect(r);
     }
-    PaintFormBorder();
+    // The frame lies outside the client area: a transparent control's paint, which has this
+    // background painted under it, leaves it as it is.
+    if (!PaintingUnderTransparentControl())
+        PaintFormBorder();
 }
 
 void TkivForm::Resize()

@@ -93,6 +93,10 @@ void SetBitmapWindow(HWND Window, TBitmap* Bitmap, TColor TransparentColor);
 // WM_ERASEBKGND and WM_PAINT with the canvas as WParam, and the state is restored. Nothing without
 // a parent.
 void DoTrans(TCanvas* Canvas, TControl* Control);
+// True while DoTrans has a parent paint into another control's canvas (GUI thread): a parent that
+// also paints outside its client area on such a paint (a window frame) may leave that out, since
+// the other control's paint changes nothing there.
+bool PaintingUnderTransparentControl();
 
 // Makes the control see-through: csOpaque leaves its ControlStyle, and its widget stops filling
 // its own background (autoFillBackground off, WA_OpaquePaintEvent off, WA_NoSystemBackground on),

@@ -57,6 +57,12 @@ void SetBitmapWindow(HWND Window, TBitmap* Bitmap, TColor TransparentColor)
     w->update();
 }
 
+namespace {
+int TransparentPaintDepth = 0;
+}  // namespace
+
+bool PaintingUnderTransparentControl() { return TransparentPaintDepth > 0; }
+
 void DoTrans(TCanvas* Canvas, TControl* Control)
 {
     if (!Canvas || !Control)
@@ -65,6 +71,10 @@ void DoTrans(TCanvas* Canvas, TControl* Control)
     if (!parent)
         return;
     Canvas->SaveState();
+    ++TransparentPaintDepth;
+    struct TDepth {
+        ~TDepth() { --TransparentPaintDepth; }
+    } depth;
     try {
         Canvas->OffsetViewportOrigin(-Control->Left(), -Control->Top());
         Canvas->IntersectClipRect(Rect(0, 0, parent->ClientWidth(), parent->ClientHeight()));
